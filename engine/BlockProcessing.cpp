@@ -1,0 +1,209 @@
+#include "PluginProcessor.h"
+#include <cmath>
+
+namespace
+{
+bool isOn (const std::atomic<float>* raw) { return raw->load() > 0.5f; }
+} // namespace
+
+void TARNSynthZivoProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+{
+    const int maxBlock = juce::jmax (1, samplesPerBlock);
+    const int numOut = getTotalNumOutputChannels();
+    const int numChannels = juce::jmax (1, numOut);
+
+    synth.setCurrentPlaybackSampleRate (sampleRate);
+    for (int i = 0; i < synth.getNumVoices(); ++i)
+        if (auto* voice = dynamic_cast<SynthVoice*> (synth.getVoice (i)))
+            voice->prepareToPlay (sampleRate, maxBlock, numOut);
+
+    arpeggiator.sampleRate = sampleRate;
+    arpeggiator.stepPhase = 0.0;
+    arpeggiator.step = 0;
+    arpeggiator.currentNote = -1;
+    arpeggiator.pendingStop = false;
+    arpeggiator.heldNotes.clear();
+    // Room for every key, so holding notes never allocates on the audio thread.
+    arpeggiator.heldNotes.ensureStorageAllocated (128);
+
+    const juce::dsp::ProcessSpec spec { sampleRate, (juce::uint32) maxBlock, (juce::uint32) numChannels };
+
+    lowSplit.prepare (spec);
+    lowSplit.setType (juce::dsp::StateVariableTPTFilterType::lowpass);
+    lowSplit.setCutoffFrequency (80.0f);
+    highSplit.prepare (spec);
+    highSplit.setType (juce::dsp::StateVariableTPTFilterType::highpass);
+    highSplit.setCutoffFrequency (80.0f);
+
+    allpassState[0] = allpassState[1] = 0.0f;
+    dcLastInput[0] = dcLastInput[1] = 0.0f;
+    dcLastOutput[0] = dcLastOutput[1] = 0.0f;
+    const double allpassHz[2] { 800.0, 2200.0 };
+    for (int i = 0; i < 2; ++i)
+    {
+        const double t = std::tan (juce::MathConstants<double>::pi * allpassHz[i] / sampleRate);
+        allpassCoeff[i] = (float) ((t - 1.0) / (t + 1.0));
+    }
+
+    widthSmoother.reset (sampleRate, 0.02);
+    masterVolumeSmoother.reset (sampleRate, 0.02);
+
+    std::fill (std::begin (movementBufferL), std::end (movementBufferL), 0.0f);
+    std::fill (std::begin (movementBufferR), std::end (movementBufferR), 0.0f);
+    movementWriteIndex = 0;
+
+    widthScratch.setSize (numOut, maxBlock);
+    chorus.prepare (sampleRate);
+    dryBuffer.setSize (numOut, maxBlock);
+    monoChorusScratch.setSize (2, maxBlock);
+    chunkMidi.ensureSize (4096);
+
+    oversampler = std::make_unique<juce::dsp::Oversampling<float>> (
+        (size_t) numChannels, 1, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false);
+    oversampler->initProcessing ((size_t) maxBlock);
+
+    const int latency = (int) std::lround (oversampler->getLatencyInSamples());
+
+    dryDelay.prepare (spec);
+    dryDelay.setMaximumDelayInSamples (128);
+    dryDelay.setDelay ((float) latency);
+
+    preparedBlockSize = maxBlock;
+    setLatencySamples (latency);
+}
+
+void TARNSynthZivoProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    const int total = buffer.getNumSamples();
+    if (preparedBlockSize <= 0)
+    {
+        // Not prepared yet: nothing is sized for a block, so stay silent.
+        buffer.clear();
+        midi.clear();
+        return;
+    }
+
+    if (total <= preparedBlockSize)
+    {
+        processChunk (buffer, midi);
+        return;
+    }
+
+    // A host sent more than it announced: render it in pieces the stages were sized for,
+    // each with the MIDI events that fall inside it.
+    for (int start = 0; start < total; start += preparedBlockSize)
+    {
+        const int length = juce::jmin (preparedBlockSize, total - start);
+        chunkMidi.clear();
+        for (const auto metadata : midi)
+            if (metadata.samplePosition >= start && metadata.samplePosition < start + length)
+                chunkMidi.addEvent (metadata.getMessage(), metadata.samplePosition - start);
+
+        juce::AudioBuffer<float> chunk (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, length);
+        processChunk (chunk, chunkMidi);
+    }
+    midi.clear();
+}
+
+void TARNSynthZivoProcessor::processChunk (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    const int n = buffer.getNumSamples();
+    const int numChannels = buffer.getNumChannels();
+
+    buffer.clear();
+
+    auto raw = [this] (const char* id) { return parameters.getRawParameterValue (id); };
+
+    TARNState snapshot;
+    snapshot.percussive = isOn (raw ("MODE"));
+    snapshot.fastDecay = isOn (raw ("DECAY"));
+    snapshot.mellow = isOn (raw ("TONE"));
+    snapshot.arpOn = isOn (raw ("ARP_ON"));
+    snapshot.zivoBoost = raw ("ZIVO_BOOST")->load();
+    snapshot.harmonics = raw ("HARMONICS")->load();
+    snapshot.warmth = raw ("WARMTH")->load();
+    snapshot.movement = raw ("MOVEMENT")->load();
+    snapshot.velocitySensitivity = raw ("VEL_SENS")->load();
+    snapshot.ampAttack = raw ("AMP_ATTACK")->load();
+    snapshot.ampDecay = raw ("AMP_DECAY")->load();
+    snapshot.ampSustain = raw ("AMP_SUSTAIN")->load();
+    snapshot.ampRelease = raw ("AMP_RELEASE")->load();
+    snapshot.filterResonance = raw ("FILTER_RESO")->load();
+    snapshot.filterEnvAmount = raw ("FILTER_ENV")->load();
+    snapshot.filterDecay = raw ("FILTER_DECAY")->load();
+    chorus.mode = (int) raw ("JUNO_CHORUS")->load();
+
+    for (int i = 0; i < synth.getNumVoices(); ++i)
+        if (auto* voice = dynamic_cast<SynthVoice*> (synth.getVoice (i)))
+            voice->updateState (snapshot);
+
+    auto* currentPlayHead = getPlayHead();
+    if (currentPlayHead != nullptr)
+        if (const auto position = currentPlayHead->getPosition())
+            hostBpm = position->getBpm().orFallback (120.0);
+
+    const bool arpOn = isOn (raw ("ARP_ON"));
+    if (arpeggiator.enabled && ! arpOn)
+        arpeggiator.pendingStop = true;
+    arpeggiator.enabled = arpOn;
+    arpeggiator.bpmOverride = raw ("ARP_BPM_OVERRIDE")->load();
+    arpeggiator.rate = (int) raw ("ARP_RATE")->load();
+    arpeggiator.mode = 0;
+    arpeggiator.octaves = 1;
+    arpeggiator.gate = 0.75f;
+
+    filterToZivoRange (midi);
+    keyboardState.processNextMidiBuffer (midi, 0, n, true);
+    arpeggiator.process (midi, n, currentPlayHead);
+    filterToZivoRange (midi);
+    synth.renderNextBlock (buffer, midi, 0, n);
+
+    if (numChannels >= 2)
+    {
+        chorus.process (buffer.getWritePointer (0), buffer.getWritePointer (1), n);
+    }
+    else if (numChannels == 1)
+    {
+        auto* mono = buffer.getWritePointer (0);
+        auto* left = monoChorusScratch.getWritePointer (0);
+        auto* right = monoChorusScratch.getWritePointer (1);
+        std::copy (mono, mono + n, left);
+        std::copy (mono, mono + n, right);
+        chorus.process (left, right, n);
+        for (int i = 0; i < n; ++i)
+            mono[i] = (left[i] + right[i]) * 0.5f;
+    }
+
+    if (snapshot.movement > 0.001f && numChannels == 2)
+        processMovement (buffer, snapshot.movement);
+
+    publishDisplayValues (n);
+
+    if (raw ("SAT_MIX")->load() > 0.001f && oversampler != nullptr)
+        processSaturator (buffer);
+
+    processWidth (buffer);
+    processDcBlocker (buffer);
+    processMasterVolume (buffer);
+}
+
+void TARNSynthZivoProcessor::publishDisplayValues (int numSamples)
+{
+    for (int i = 0; i < synth.getNumVoices(); ++i)
+    {
+        auto* voice = dynamic_cast<SynthVoice*> (synth.getVoice (i));
+        if (voice != nullptr && voice->isVoiceActive())
+        {
+            displayVelocity = voice->noteVelocity;
+            displayLevel = voice->envLevel;
+            displayHarmonics = voice->state.harmonics;
+            displayWarmth = voice->state.warmth;
+            return;
+        }
+    }
+
+    if (displayLevel.load() > 0.001f)
+        displayLevel = displayLevel.load() * std::pow (0.95f, (float) numSamples / 512.0f);
+}
