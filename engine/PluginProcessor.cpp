@@ -1,5 +1,7 @@
 #include "PluginProcessor.h"
 
+#include <cmath>
+
 TARNSynthZivoProcessor::TARNSynthZivoProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       parameters (*this, nullptr, "Parameters", createParameterLayout())
@@ -49,7 +51,33 @@ void TARNSynthZivoProcessor::setStateInformation (const void* data, int sizeInBy
     if (xml == nullptr || ! xml->hasTagName (parameters.state.getType()))
         return;
 
-    parameters.replaceState (juce::ValueTree::fromXml (*xml));
+    auto restored = juce::ValueTree::fromXml (*xml);
+
+    // The framework would reset a parameter the document does not name, or set one from a
+    // value that is not a number; both keep their current value instead.
+    for (auto* param : getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (param);
+        if (ranged == nullptr)
+            continue;
+
+        const auto id = ranged->getParameterID();
+        const auto current = ranged->convertFrom0to1 (ranged->getValue());
+        auto child = restored.getChildWithProperty ("id", id);
+        if (! child.isValid())
+        {
+            child = juce::ValueTree ("PARAM");
+            child.setProperty ("id", id, nullptr);
+            child.setProperty ("value", current, nullptr);
+            restored.appendChild (child, nullptr);
+        }
+        else if (child.hasProperty ("value") && ! std::isfinite ((double) child.getProperty ("value")))
+        {
+            child.setProperty ("value", current, nullptr);
+        }
+    }
+
+    parameters.replaceState (restored);
     factoryPresetIndex = xml->getIntAttribute ("presetIndex", 0);
 }
 

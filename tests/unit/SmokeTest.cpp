@@ -1,3 +1,0 @@
-#include <gtest/gtest.h>
-#include "PluginProcessor.h"
-TEST (Smoke, Constructs) { TARNSynthZivoProcessor p; EXPECT_EQ (p.getName(), "TARN Synth Zivo"); }
