@@ -1,0 +1,208 @@
+// The built VST3 bundle as a DAW sees it: identity, parameters, state, latency, buses, audio.
+
+#include "support/HostedPlugin.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <cstring>
+
+using namespace zivo::test;
+
+namespace
+{
+// The plug-in's own state block inside a host-saved VST3 state, and the bytes the wrapper adds after it.
+struct ComponentState
+{
+    std::unique_ptr<juce::XmlElement> document;
+    juce::MemoryBlock trailer;
+};
+
+ComponentState splitHostState (const juce::MemoryBlock& hostState)
+{
+    ComponentState result;
+    auto head = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+    if (head == nullptr || head->getChildByName ("IComponent") == nullptr)
+        return result;
+
+    juce::MemoryBlock component;
+    if (! component.fromBase64Encoding (head->getChildByName ("IComponent")->getAllSubText()))
+        return result;
+
+    result.document = juce::AudioProcessor::getXmlFromBinary (component.getData(), (int) component.getSize());
+    const auto* bytes = static_cast<const char*> (component.getData());
+    const auto ownSize = 8 + (size_t) juce::ByteOrder::littleEndianInt (bytes + 4) + 1;
+    if (ownSize <= component.getSize())
+        result.trailer.append (bytes + ownSize, component.getSize() - ownSize);
+    return result;
+}
+
+juce::MemoryBlock joinHostState (const juce::MemoryBlock& hostState, const juce::XmlElement& document,
+                                 const juce::MemoryBlock& trailer)
+{
+    auto head = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+    juce::MemoryBlock component;
+    juce::AudioProcessor::copyXmlToBinary (document, component);
+    component.append (trailer.getData(), trailer.getSize());
+    head->getChildByName ("IComponent")->deleteAllChildElements();
+    head->getChildByName ("IComponent")->addTextElement (component.toBase64Encoding());
+
+    juce::MemoryBlock out;
+    juce::AudioProcessor::copyXmlToBinary (*head, out);
+    return out;
+}
+
+int expectedLatency()
+{
+    juce::dsp::Oversampling<float> oversampler (2, 1, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false);
+    oversampler.initProcessing (512);
+    return (int) std::lround (oversampler.getLatencyInSamples());
+}
+} // namespace
+
+TEST (PluginHost, BundleDescribesItselfAsTheInstrument)
+{
+    ASSERT_TRUE (bundleFile().getChildFile ("Contents/x86_64-linux/TARN Synth Zivo.so").existsAsFile())
+        << "missing bundle " << bundleFile().getFullPathName();
+
+    auto description = describeBundle();
+    ASSERT_NE (description, nullptr) << "the bundle could not be scanned";
+    EXPECT_EQ (description->name, "TARN Synth Zivo");
+    EXPECT_EQ (description->manufacturerName, "TARNaudio");
+    EXPECT_EQ (description->version, "1.0.0");
+    EXPECT_EQ (description->category, "Instrument|Instrument|Synth");
+    EXPECT_TRUE (description->isInstrument);
+
+    auto moduleInfo = juce::JSON::parse (bundleFile().getChildFile ("Contents/Resources/moduleinfo.json"));
+    ASSERT_TRUE (moduleInfo.isObject());
+    auto* classes = moduleInfo["Classes"].getArray();
+    ASSERT_NE (classes, nullptr);
+    juce::StringArray ids;
+    for (const auto& c : *classes)
+    {
+        ids.add (c["CID"].toString());
+        if (c["Category"] == "Audio Module Class" || c["Category"] == "Component Controller Class")
+        {
+            juce::StringArray sub;
+            for (const auto& s : *c["Sub Categories"].getArray())
+                sub.add (s.toString());
+            EXPECT_EQ (sub.joinIntoString ("|"), "Instrument|Instrument|Synth");
+        }
+    }
+    EXPECT_TRUE (ids.contains ("ABCDEF019182FAEB4B747A34446E6D72"));
+    EXPECT_TRUE (ids.contains ("ABCDEF011234ABCD4B747A34446E6D72"));
+}
+
+TEST (PluginHost, ExposesItsParametersWithNamesDefaultsAndTexts)
+{
+    auto plugin = loadBundle();
+    ASSERT_NE (plugin, nullptr);
+    EXPECT_EQ (plugin->getName(), "TARN Synth Zivo");
+    EXPECT_EQ (plugin->getTotalNumInputChannels(), 0);
+    EXPECT_EQ (plugin->getTotalNumOutputChannels(), 2);
+    EXPECT_EQ (plugin->getBus (false, 0)->getName(), "Output");
+
+    // In creation order, each with its default's text; then the wrapper's own "Bypass".
+    const std::pair<const char*, const char*> expected[] = {
+        { "Tone (Mellow)", "Off" },         { "Mode (Percuss)", "Off" },        { "Decay (Fast)", "On" },
+        { "Zivo Booster", "50 %" },         { "Harmonics", "0 %" },             { "Warmth", "0 %" },
+        { "Movement", "20 %" },             { "Width", "0 %" },                 { "Velocity Sensitivity", "70 %" },
+        { "Arp Enabled", "Off" },           { "Arp BPM Override", "Host" },     { "Arp Rate", "2" },
+        { "Master Volume", "85 %" },        { "Saturation Input", "+0.0 dB" },  { "Saturation", "0 %" },
+        { "Saturation Output", "+0.0 dB" }, { "Saturation Mix", "0 %" },        { "Amp Attack", "12 ms" },
+        { "Amp Decay", "1 ms" },            { "Amp Sustain", "100 %" },         { "Amp Release", "50 ms" },
+        { "BBD Chorus", "0" },              { "Filter Resonance", "0 %" },      { "Filter Envelope", "0 %" },
+        { "Filter Decay", "250 ms" },
+    };
+
+    const auto& params = plugin->getParameters();
+    ASSERT_GT (params.size(), (int) std::size (expected));
+    for (int i = 0; i < (int) std::size (expected); ++i)
+    {
+        SCOPED_TRACE (expected[i].first);
+        EXPECT_EQ (params[i]->getName (100), expected[i].first);
+        EXPECT_TRUE (params[i]->isAutomatable());
+        EXPECT_EQ (params[i]->getText (params[i]->getDefaultValue(), 100), expected[i].second);
+        EXPECT_EQ (params[i]->getCurrentValueAsText(), expected[i].second);
+    }
+
+    auto* bypass = plugin->getBypassParameter();
+    ASSERT_NE (bypass, nullptr);
+    EXPECT_EQ (bypass, params[(int) std::size (expected)]);
+    EXPECT_EQ (bypass->getName (100), "Bypass");
+
+    // Whatever else the wrapper adds stands for MIDI controllers and is not automatable.
+    for (int i = (int) std::size (expected) + 1; i < params.size(); ++i)
+        EXPECT_FALSE (params[i]->isAutomatable()) << params[i]->getName (100);
+}
+
+TEST (PluginHost, StateSavedByTheHostRestoresIntoASecondInstance)
+{
+    auto first = loadBundle();
+    ASSERT_NE (first, nullptr);
+
+    const std::pair<const char*, float> changes[] = {
+        { "Width", 0.62f }, { "Arp Enabled", 1.0f }, { "BBD Chorus", 1.0f }, { "Amp Release", 0.3f },
+        { "Tone (Mellow)", 1.0f },
+    };
+    for (const auto& [id, normalised] : changes)
+    {
+        auto* p = findParameter (*first, id);
+        ASSERT_NE (p, nullptr) << id;
+        p->beginChangeGesture();
+        p->setValueNotifyingHost (normalised);
+        p->endChangeGesture();
+    }
+
+    juce::MemoryBlock hostState;
+    first->getStateInformation (hostState);
+    auto parts = splitHostState (hostState);
+    ASSERT_NE (parts.document, nullptr);
+    EXPECT_EQ (parts.document->getTagName(), "Parameters");
+    EXPECT_EQ (parts.document->getIntAttribute ("presetIndex", -1), 0);
+    ASSERT_GT (parts.trailer.getSize(), 15u);
+    EXPECT_EQ (std::memcmp (static_cast<const char*> (parts.trailer.getData()) + parts.trailer.getSize() - 15,
+                            "JUCEPrivateData", 15), 0);
+
+    // A state whose document carries another preset index, as one saved after stepping presets would.
+    parts.document->setAttribute ("presetIndex", 9);
+    const auto edited = joinHostState (hostState, *parts.document, parts.trailer);
+
+    auto second = loadBundle();
+    ASSERT_NE (second, nullptr);
+    second->setStateInformation (edited.getData(), (int) edited.getSize());
+
+    for (int i = 0; i < 25; ++i)
+        EXPECT_EQ (second->getParameters()[i]->getCurrentValueAsText(), first->getParameters()[i]->getCurrentValueAsText())
+            << first->getParameters()[i]->getName (100);
+    EXPECT_EQ (findParameter (*second, "Width")->getCurrentValueAsText(), "62 %");
+    EXPECT_EQ (findParameter (*second, "BBD Chorus")->getCurrentValueAsText(), "3");
+
+    juce::MemoryBlock secondState;
+    second->getStateInformation (secondState);
+    auto secondParts = splitHostState (secondState);
+    ASSERT_NE (secondParts.document, nullptr);
+    EXPECT_EQ (secondParts.document->getIntAttribute ("presetIndex", -1), 9);
+}
+
+TEST (PluginHost, ReportsLatencyAndTailAndRendersSilenceOnMonoAndStereo)
+{
+    for (auto set : { juce::AudioChannelSet::stereo(), juce::AudioChannelSet::mono() })
+    {
+        SCOPED_TRACE (set.getDescription());
+        auto plugin = loadBundle();
+        ASSERT_NE (plugin, nullptr);
+
+        juce::AudioProcessor::BusesLayout layout;
+        layout.outputBuses.add (set);
+        ASSERT_TRUE (plugin->setBusesLayout (layout));
+
+        plugin->prepareToPlay (48000.0, 512);
+        EXPECT_EQ (plugin->getLatencySamples(), expectedLatency());
+        EXPECT_DOUBLE_EQ (plugin->getTailLengthSeconds(), 2.0);
+
+        auto out = render (*plugin, set.size(), 512, 20, [] (int, juce::MidiBuffer&) {});
+        EXPECT_TRUE (allFinite (out));
+        EXPECT_EQ (out.getMagnitude (0, out.getNumSamples()), 0.0f);
+        plugin->releaseResources();
+    }
+}
