@@ -33,13 +33,14 @@ inline double estimateFundamentalHz (const float* samples, std::size_t numSample
 
     const auto minLag = std::max<std::size_t> (2, (std::size_t) std::floor (sampleRate / maxHz));
     const auto maxLag = (std::size_t) std::ceil (sampleRate / minHz);
-    if (numSamples < 2 * maxLag + 2)
+    if (numSamples < 2 * maxLag + 4)
         return 0.0;
 
-    const std::size_t window = numSamples - maxLag - 1;
+    const std::size_t window = numSamples - maxLag - 2;
 
-    // difference[lag] = sum over the window of (x[j] - x[j + lag])^2, in double for long windows.
-    std::vector<double> normalised (maxLag + 2, 1.0);
+    // normalised[lag]: the difference sum over the window of (x[j] - x[j + lag])^2, divided by
+    // its running mean over the lags below, in double for long windows.
+    std::vector<double> normalised (maxLag + 3, 1.0);
     double runningSum = 0.0;
     double energy = 0.0;
     for (std::size_t j = 0; j < window; ++j)
@@ -47,24 +48,25 @@ inline double estimateFundamentalHz (const float* samples, std::size_t numSample
     if (energy <= 1e-12)
         return 0.0;
 
-    for (std::size_t lag = 1; lag <= maxLag + 1; ++lag)
+    for (std::size_t lag = 1; lag <= maxLag + 2; ++lag)
     {
-        double difference = 0.0;
+        double sum = 0.0;
         for (std::size_t j = 0; j < window; ++j)
         {
             const double delta = (double) samples[j] - (double) samples[j + lag];
-            difference += delta * delta;
+            sum += delta * delta;
         }
-        runningSum += difference;
-        normalised[lag] = runningSum > 0.0 ? difference * (double) lag / runningSum : 1.0;
+        runningSum += sum;
+        normalised[lag] = runningSum > 0.0 ? sum * (double) lag / runningSum : 1.0;
     }
 
     double deepest = 1e300;
     for (std::size_t lag = minLag; lag <= maxLag; ++lag)
         deepest = std::min (deepest, normalised[lag]);
 
-    // A clearly periodic signal dips far below 1; noise and silence do not.
-    if (deepest > 0.5)
+    // Noise stays near 1; a periodic signal dips well below, even when a strong sub-octave
+    // keeps the period searched for from repeating exactly.
+    if (deepest > 0.8)
         return 0.0;
 
     const double accept = deepest + 0.05;
@@ -81,10 +83,49 @@ inline double estimateFundamentalHz (const float* samples, std::size_t numSample
     if (best == 0)
         return 0.0;
 
-    // Parabola through the dip and its neighbours for a sub-sample period.
-    const double left = normalised[best - 1];
-    const double centre = normalised[best];
-    const double right = normalised[best + 1];
+    // The normalisation tilts the curve, and partials that do not repeat at this period leave
+    // a bias that depends on where the window ends; a Hann-weighted raw difference avoids
+    // both. Walk to its nearest minimum, then fit a parabola through it and its neighbours.
+    std::vector<double> weights (window);
+    for (std::size_t j = 0; j < window; ++j)
+        weights[j] = 0.5 - 0.5 * std::cos (6.283185307179586 * (double) j / (double) (window - 1));
+
+    auto weightedDifference = [&] (std::size_t lag)
+    {
+        double sum = 0.0;
+        for (std::size_t j = 0; j < window; ++j)
+        {
+            const double delta = (double) samples[j] - (double) samples[j + lag];
+            sum += weights[j] * delta * delta;
+        }
+        return sum;
+    };
+
+    double centre = weightedDifference (best);
+    double left = weightedDifference (best - 1);
+    double right = weightedDifference (best + 1);
+    for (int steps = 0; steps < 64; ++steps)
+    {
+        if (left < centre && best > 1)
+        {
+            --best;
+            right = centre;
+            centre = left;
+            left = weightedDifference (best - 1);
+        }
+        else if (right < centre && best < maxLag + 1)
+        {
+            ++best;
+            left = centre;
+            centre = right;
+            right = weightedDifference (best + 1);
+        }
+        else
+        {
+            break;
+        }
+    }
+
     const double curvature = left - 2.0 * centre + right;
     double period = (double) best;
     if (curvature > 0.0)
