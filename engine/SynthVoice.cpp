@@ -62,8 +62,9 @@ void SynthVoice::prepareToPlay (double newSampleRate, int samplesPerBlock, int n
     bodyPeak.coefficients = juce::dsp::IIR::Coefficients<float>::makePeakFilter (sampleRate, 280.0f, 1.5f, 0.6683439f);
     bodyPeak.reset();
 
-    velocityCutoff.reset ((int) std::floor (sampleRate * 0.02f));
-    toneCutoff.reset ((int) std::floor (sampleRate * 0.05f));
+    // Ramp lengths in whole samples, worked out in double so 0.02 s at 48 kHz is exactly 960.
+    velocityCutoff.reset ((int) std::floor (newSampleRate * 0.02));
+    toneCutoff.reset ((int) std::floor (newSampleRate * 0.05));
     toneCutoff.setCurrentAndTargetValue (20000.0f);
 
     realismRampCoeff = onePoleFor (0.3f);

@@ -400,3 +400,23 @@ TEST (VoiceRendering, CallsLongerThanPreparedAreRenderedInPieces)
     for (int i = 0; i < 1000; ++i)
         ASSERT_EQ (buffer.getSample (0, i), expected[(size_t) i]);
 }
+
+TEST (VoiceRendering, ToneGlidesToItsMellowCutoffAfterPreparation)
+{
+    TARNState s;
+    s.mellow = true;
+    VoiceTestRig rig (s);
+    rig.noteOn (40, 1.0f);
+
+    const int ramp = (int) std::floor (0.05 * rig.sampleRate);
+    rig.render (1);
+    EXPECT_NEAR (rig.voice->toneFilter.getCutoffFrequency(), 20000.0f - 18600.0f / (float) ramp, 0.05f);
+    rig.render (ramp - 1);
+    EXPECT_EQ (rig.voice->toneFilter.getCutoffFrequency(), 1400.0f);
+
+    // Switching "TONE" off opens it again over the same 50 ms.
+    s.mellow = false;
+    rig.voice->updateState (s);
+    rig.render (ramp);
+    EXPECT_EQ (rig.voice->toneFilter.getCutoffFrequency(), 20000.0f);
+}
