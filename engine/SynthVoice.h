@@ -2,32 +2,132 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_dsp/juce_dsp.h>
+#include <cstdint>
 #include "TARNState.h"
 
+// The one sound of the synthesiser: it plays every note on every channel.
 struct SynthSound : public juce::SynthesiserSound
 {
     bool appliesToNote (int) override { return true; }
     bool appliesToChannel (int) override { return true; }
 };
 
+// The single monophonic voice: oscillators, envelope, filters and the percussive path.
+// The processor prepares it and hands it one parameter snapshot per block; the framework's
+// synthesiser starts, stops and renders it. All members are read by the processor's display
+// values and by the tests, so they stay public.
 class SynthVoice : public juce::SynthesiserVoice
 {
 public:
+    enum EnvState : int
+    {
+        Idle = 0,
+        Attack = 1,
+        Decay = 2,
+        Sustain = 3,
+        Release = 4,
+        Pluck = 5,
+        QuickRelease = 6
+    };
+
     ~SynthVoice() override = default;
 
-    bool canPlaySound (juce::SynthesiserSound* sound) override { return dynamic_cast<SynthSound*> (sound) != nullptr; }
-    void startNote (int, float, juce::SynthesiserSound*, int) override {}
-    void stopNote (float, bool) override { clearCurrentNote(); }
+    bool canPlaySound (juce::SynthesiserSound* sound) override;
+    void startNote (int midiNoteNumber, float velocity, juce::SynthesiserSound*, int currentPitchWheelPosition) override;
+    void stopNote (float velocity, bool allowTailOff) override;
     void pitchWheelMoved (int) override {}
     void controllerMoved (int, int) override {}
-    void renderNextBlock (juce::AudioBuffer<float>&, int, int) override {}
+    void renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples) override;
     using juce::SynthesiserVoice::renderNextBlock;
 
-    void prepareToPlay (double newSampleRate, int, int) { sampleRate = (float) newSampleRate; }
-    void updateState (const TARNState& s) { state = s; }
+    void prepareToPlay (double newSampleRate, int samplesPerBlock, int numOutputChannels);
+    void updateState (const TARNState& s);
 
+    void processEnvelope();
+    float getDecayCoeff() const;
+    void recomputeAmplitudeCompensation();
+    void processRealism();
+
+    static float generateSine (float phase);
+    static float generateTriangle (float phase);
+    static float generateSaw (float phase, float increment);
+
+    // Linear congruential generator shared by the note-start randomisation and the click noise.
+    std::uint32_t nextRandomState();
+
+    EnvState envState = Idle;
     TARNState state;
+
+    float osc1Phase = 0.0f;
+    float osc1Inc = 0.0f;
+    float osc2Phase = 0.5f;
+    float osc2Inc = 0.0f;
+    float subPhase = 0.5f;
+    float subInc = 0.0f;
+
     float noteVelocity = 0.0f;
     float envLevel = 0.0f;
+    float envTarget = 0.0f;
+    float attackCoeff = 0.0f;
+    float decayCoeff = 0.0f;
+    float releaseCoeff = 0.0f;
+    bool keyDown = false;
+    bool envActive = false;
+
     float sampleRate = 44100.0f;
+
+    juce::dsp::StateVariableTPTFilter<float> toneFilter;
+    juce::dsp::IIR::Filter<float> zivoShelf;
+    juce::dsp::IIR::Filter<float> bodyPeak;
+    juce::dsp::StateVariableTPTFilter<float> lowpass1;
+    juce::dsp::StateVariableTPTFilter<float> lowpass2;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> velocityCutoff { 250.0f };
+
+    float filterEnv = 0.0f;
+    float filterEnvCoeff = 0.0f;
+    float dcX1 = 0.0f;
+    float dcY1 = 0.0f;
+    float lastOut = 0.0f;
+
+    // Percussive path: pitch sweep, noise burst and click.
+    float pitchEnv = 0.0f;
+    float pitchEnvCoeff = 0.0f;
+    float noiseAmp = 0.0f;
+    float noiseCoeff = 0.0f;
+    float clickAmp = 0.0f;
+    float clickCoeff = 0.0f;
+    float clickPhase = 0.0f;
+    float clickInc = 0.0f;
+    float noiseLp = 0.0f;
+
+    // "MOVEMENT": drift, vibrato and slow amplitude and cutoff modulation.
+    float driftTime = 0.0f;
+    float noteHz = 440.0f;
+    float ampLfoPhase = 0.0f;
+    float cutoffLfoPhase1 = 0.25f;
+    float cutoffLfoPhase2 = 0.33f;
+    float vibratoPhase = 0.0f;
+    float realismRamp = 0.0f;
+    float realismRampCoeff = 0.0f;
+    float ampMod = 1.0f;
+    float cutoffMod = 0.0f;
+
+    std::uint32_t rngState = 12345;
+    float shelfGain = -1.0f;
+    float detune = 1.0f;
+    float ampCompensation = 1.0f;
+    juce::SmoothedValue<float, juce::ValueSmoothingTypes::Linear> toneCutoff { 20000.0f };
+    juce::AudioBuffer<float> scratch;
+
+private:
+    // exp(-1 / (tau * sr)): the per-sample multiplier that decays by 1/e in tau seconds.
+    float multiplierFor (float seconds) const;
+    // 1 - multiplierFor(tau): the one-pole smoothing coefficient for tau seconds.
+    float onePoleFor (float seconds) const;
+    // The state-variable filters need a cutoff below half the sample rate.
+    float belowNyquist (float cutoffHz) const;
+    void endNote();
+    void renderPiece (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples, float morph);
+
+    JUCE_LEAK_DETECTOR (SynthVoice)
 };
