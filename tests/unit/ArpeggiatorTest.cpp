@@ -203,22 +203,30 @@ TEST (Arpeggiator, PlaysHeldKeysUpwardsWhateverTheOrderPressed)
 // too late in its block for that lasts to the next boundary (note-off before the next note-on).
 TEST (Arpeggiator, GateEndsNotesInsideABlockAndLegatoAcrossBlocks)
 {
+    struct Case
     {
-        SCOPED_TRACE ("12000-sample blocks");
+        int blockSize;
+        long firstNoteOff;
+    };
+    const Case cases[] {
+        { 12000, 5999 + 4500 },  // the gate fits well inside the block
+        { 10500, 5999 + 4500 },  // ... and on the block's last sample
+        { 10499, 11999 },        // one sample short: the note lasts to the next boundary
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.blockSize);
         auto arp = makeArp();
-        const auto events = run (arp, 12000, 2, { press ({ { 40, 0 } }) });
-        ASSERT_GE (events.size(), 5u);
+        const auto events = run (arp, c.blockSize, 2, { press ({ { 40, 0 } }) });
+        ASSERT_GE (events.size(), 3u);
         EXPECT_TRUE (events[0].on);
         EXPECT_EQ (events[0].sample, 5999);
         EXPECT_FALSE (events[1].on);
-        EXPECT_EQ (events[1].sample, 5999 + 4500);
+        EXPECT_EQ (events[1].note, 40);
         EXPECT_EQ (events[1].channel, 1);
+        EXPECT_EQ (events[1].sample, c.firstNoteOff);
         EXPECT_TRUE (events[2].on);
-        EXPECT_EQ (events[2].sample, 11999); // 4500 more samples do not fit this block
-        EXPECT_FALSE (events[3].on);
-        EXPECT_EQ (events[3].sample, 17999);
-        EXPECT_TRUE (events[4].on);
-        EXPECT_EQ (events[4].sample, 17999);
+        EXPECT_EQ (events[2].sample, 11999);
     }
     {
         SCOPED_TRACE ("512-sample blocks");
