@@ -1,4 +1,5 @@
 #include "PluginProcessor.h"
+#include "MidiRangeFilter.h"
 #include <cmath>
 
 namespace
@@ -23,8 +24,6 @@ void TARNSynthZivoProcessor::prepareToPlay (double sampleRate, int samplesPerBlo
     arpeggiator.currentNote = -1;
     arpeggiator.pendingStop = false;
     arpeggiator.heldNotes.clear();
-    // Room for every key, so holding notes never allocates on the audio thread.
-    arpeggiator.heldNotes.ensureStorageAllocated (128);
 
     const juce::dsp::ProcessSpec spec { sampleRate, (juce::uint32) maxBlock, (juce::uint32) numChannels };
 
@@ -57,6 +56,7 @@ void TARNSynthZivoProcessor::prepareToPlay (double sampleRate, int samplesPerBlo
     dryBuffer.setSize (numOut, maxBlock);
     monoChorusScratch.setSize (2, maxBlock);
     chunkMidi.ensureSize (4096);
+    rangeFilterScratch.ensureSize (4096);
 
     oversampler = std::make_unique<juce::dsp::Oversampling<float>> (
         (size_t) numChannels, 1, juce::dsp::Oversampling<float>::filterHalfBandPolyphaseIIR, true, false);
@@ -154,10 +154,10 @@ void TARNSynthZivoProcessor::processChunk (juce::AudioBuffer<float>& buffer, juc
     arpeggiator.octaves = 1;
     arpeggiator.gate = 0.75f;
 
-    filterToZivoRange (midi);
+    filterToZivoRange (midi, rangeFilterScratch);
     keyboardState.processNextMidiBuffer (midi, 0, n, true);
     arpeggiator.process (midi, n, currentPlayHead);
-    filterToZivoRange (midi);
+    filterToZivoRange (midi, rangeFilterScratch);
     synth.renderNextBlock (buffer, midi, 0, n);
 
     if (numChannels >= 2)

@@ -100,6 +100,7 @@ private:
     // Buffers kept from prepareToPlay so the audio thread does not allocate.
     juce::AudioBuffer<float> monoChorusScratch;
     juce::MidiBuffer chunkMidi;
+    juce::MidiBuffer rangeFilterScratch;
     int preparedBlockSize = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TARNSynthZivoProcessor)
