@@ -1,4 +1,6 @@
 #include "Arpeggiator.h"
+#include <array>
+#include <bitset>
 #include <cmath>
 
 namespace
@@ -12,9 +14,9 @@ void addNoteOn (juce::MidiBuffer& midi, int note, int samplePosition)
     midi.addEvent (juce::MidiMessage::noteOn (kArpChannel, note, kArpVelocity), samplePosition);
 }
 
-void addNoteOff (juce::MidiBuffer& midi, int note, int samplePosition)
+void addNoteOff (juce::MidiBuffer& midi, int note, int samplePosition, int channel = kArpChannel)
 {
-    midi.addEvent (juce::MidiMessage::noteOff (kArpChannel, note), samplePosition);
+    midi.addEvent (juce::MidiMessage::noteOff (channel, note), samplePosition);
 }
 } // namespace
 
@@ -81,6 +83,36 @@ void Arpeggiator::trackHeldNotes (const juce::MidiBuffer& midi) noexcept
     }
 }
 
+void Arpeggiator::releaseNotesPlayedBeforeTakingOver (juce::MidiBuffer& midi) noexcept
+{
+    // A key released while the arpeggio runs may still sound from before it was switched on;
+    // its note-off is the only one that can end it, so it goes on at the block's start. The
+    // arpeggio's own note is left to the arpeggio.
+    std::array<std::bitset<128>, 16> released {};
+    bool any = false;
+    for (const auto metadata : midi)
+    {
+        if (metadata.numBytes < 3)
+            continue;
+        const int kind = metadata.data[0] & 0xf0;
+        const int note = metadata.data[1];
+        if ((kind == 0x80 || (kind == 0x90 && metadata.data[2] == 0)) && note != currentNote)
+        {
+            released[(size_t) (metadata.data[0] & 0x0f)].set ((size_t) note);
+            any = true;
+        }
+    }
+
+    midi.clear();
+    if (! any)
+        return;
+
+    for (int channel = 0; channel < 16; ++channel)
+        for (int note = 0; note < 128; ++note)
+            if (released[(size_t) channel].test ((size_t) note))
+                addNoteOff (midi, note, 0, channel + 1);
+}
+
 double Arpeggiator::tempoBpm (juce::AudioPlayHead* playHead) const
 {
     if (bpmOverride > 0.5f)
@@ -114,8 +146,9 @@ void Arpeggiator::process (juce::MidiBuffer& midi, int numSamples, juce::AudioPl
         return;
     }
 
-    // While on, every incoming event is consumed, whatever it is.
-    midi.clear();
+    // While on, the incoming events are consumed, whatever they are, but for the note-offs
+    // that end notes played before the arpeggio took over.
+    releaseNotesPlayedBeforeTakingOver (midi);
 
     if (heldNotes.isEmpty())
     {

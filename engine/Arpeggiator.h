@@ -53,5 +53,6 @@ public:
 
 private:
     void trackHeldNotes (const juce::MidiBuffer& midi) noexcept;
+    void releaseNotesPlayedBeforeTakingOver (juce::MidiBuffer& midi) noexcept;
     double tempoBpm (juce::AudioPlayHead* playHead) const;
 };

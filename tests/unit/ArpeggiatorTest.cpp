@@ -268,6 +268,30 @@ TEST (Arpeggiator, ConsumesEveryIncomingEventWhileOnAndPassesThemWhileOff)
     }
 }
 
+TEST (Arpeggiator, ReleasingAKeyPlayedBeforeSwitchingOnStillEndsItsNote)
+{
+    // Key 45 sounded before the arpeggio took over; key 40 is the arpeggio's own sounding note.
+    auto arp = makeArp();
+    run (arp, 512, 12, { press ({ { 40, 0 } }) });
+    ASSERT_EQ (arp.currentNote, 40);
+
+    juce::MidiBuffer incoming;
+    incoming.addEvent (juce::MidiMessage::noteOff (3, 45), 100);
+    incoming.addEvent (juce::MidiMessage::noteOn (2, 47, (juce::uint8) 0), 200);
+    incoming.addEvent (juce::MidiMessage::controllerEvent (1, 64, 0), 300);
+    const auto events = run (arp, 512, 1, { incoming });
+
+    ASSERT_EQ (events.size(), 2u);
+    for (const auto& e : events)
+    {
+        EXPECT_FALSE (e.on);
+        EXPECT_EQ (e.sample, 0);
+    }
+    EXPECT_EQ (events[0].note, 47);
+    EXPECT_EQ (events[1].note, 45);
+    EXPECT_EQ (arp.currentNote, 40);
+}
+
 TEST (Arpeggiator, ReleasingAllKeysEndsTheNoteAtSampleZeroAndRestartsTheCount)
 {
     auto arp = makeArp();
