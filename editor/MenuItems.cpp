@@ -33,10 +33,10 @@ void RoundedPanel::paint (juce::Graphics& g)
 }
 
 //==============================================================================
-SettingsItemButton::SettingsItemButton (const juce::String& text)
+SettingsItemButton::SettingsItemButton (const juce::String& buttonText)
     : juce::Button ({})
 {
-    setButtonText (text);
+    setButtonText (buttonText);
 }
 
 SettingsItemButton::~SettingsItemButton() = default;
@@ -56,12 +56,12 @@ void SettingsItemButton::paintButton (juce::Graphics& g, bool highlighted, bool 
         return;
 
     g.setFont (juce::Font (juce::FontOptions (itemTypeface, height, juce::Font::plain)));
-    const auto text = getButtonText();
+    const auto label = getButtonText();
 
     g.setColour (juce::Colours::black.withAlpha (0.45f));
     for (const auto offset : { juce::Point<int> (-1, 0), juce::Point<int> (1, 0),
                                juce::Point<int> (0, -1), juce::Point<int> (0, 1) })
-        g.drawText (text, r + offset, juce::Justification::centred, true);
+        g.drawText (label, r + offset, juce::Justification::centred, true);
 
     if (isHeader)
         g.setColour (juce::Colours::white.withAlpha (0.95f));
@@ -70,7 +70,7 @@ void SettingsItemButton::paintButton (juce::Graphics& g, bool highlighted, bool 
     else
         g.setColour (juce::Colours::white.withAlpha (0.8f));
 
-    g.drawText (text, r, juce::Justification::centred, true);
+    g.drawText (label, r, juce::Justification::centred, true);
 }
 
 //==============================================================================

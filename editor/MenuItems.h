@@ -29,7 +29,7 @@ public:
 class SettingsItemButton : public juce::Button
 {
 public:
-    explicit SettingsItemButton (const juce::String& text);
+    explicit SettingsItemButton (const juce::String& buttonText);
     ~SettingsItemButton() override;
 
     void paintButton (juce::Graphics& g, bool highlighted, bool down) override;
