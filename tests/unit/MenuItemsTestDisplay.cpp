@@ -1,0 +1,44 @@
+// Test windows on a bare X server (Xvfb without a window manager).
+//
+// JUCE looks the window-manager atoms up without creating them, once, when it connects; on a
+// server that no window manager has touched they do not exist yet, and the first window JUCE
+// opens then dies on an X error. Create them before main() lets JUCE connect, and keep this
+// connection open for the life of the process: a bare server forgets its atoms when its last
+// client leaves.
+
+#if defined(__linux__)
+#include <dlfcn.h>
+#include <initializer_list>
+
+namespace
+{
+const bool windowManagerAtomsCreated = []
+{
+    void* x11 = dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    if (x11 == nullptr)
+        return false;
+
+    using OpenDisplay = void* (*) (const char*);
+    using InternAtom = unsigned long (*) (void*, const char*, int);
+
+    auto openDisplay = reinterpret_cast<OpenDisplay> (dlsym (x11, "XOpenDisplay"));
+    auto internAtom = reinterpret_cast<InternAtom> (dlsym (x11, "XInternAtom"));
+    bool created = false;
+
+    if (openDisplay != nullptr && internAtom != nullptr)
+    {
+        if (void* display = openDisplay (nullptr))
+        {
+            for (const char* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING",
+                                      "WM_CHANGE_STATE", "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE",
+                                      "_NET_WM_STATE_HIDDEN" })
+                internAtom (display, name, 0);
+
+            created = true;
+        }
+    }
+
+    return created;
+}();
+} // namespace
+#endif

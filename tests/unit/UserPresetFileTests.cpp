@@ -1,0 +1,305 @@
+#include <gtest/gtest.h>
+
+#include "PluginProcessor.h"
+#include "UserPresetFile.h"
+
+namespace
+{
+// A parameter tree as the processor's copyState gives it, cut down to what a case needs.
+juce::ValueTree stateWith (float tone, const juce::String& name = {})
+{
+    juce::ValueTree state ("Parameters");
+    juce::ValueTree param ("PARAM");
+    param.setProperty ("id", "TONE", nullptr);
+    param.setProperty ("value", tone, nullptr);
+    state.addChild (param, -1, nullptr);
+
+    if (name.isNotEmpty())
+        state.setProperty (UserPresetFile::nameProperty, name, nullptr);
+
+    return state;
+}
+
+float toneOf (const juce::ValueTree& preset)
+{
+    return (float) preset.getChildWithProperty ("id", "TONE").getProperty ("value");
+}
+
+juce::StringArray names (std::initializer_list<const char*> list)
+{
+    juce::StringArray result;
+    for (auto* n : list)
+        result.add (n);
+    return result;
+}
+
+class UserPresetFileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        base = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                   .getNonexistentChildFile ("zivo-user-presets", "");
+        ASSERT_TRUE (base.createDirectory());
+    }
+
+    void TearDown() override { base.deleteRecursively(); }
+
+    UserPresetFile store() const { return UserPresetFile (base); }
+
+    juce::File presetFolder() const { return base.getChildFile ("CorvinTessalyAudio/TARNSynthZivo"); }
+
+    void writeRaw (const juce::String& text) const
+    {
+        ASSERT_TRUE (presetFolder().createDirectory());
+        ASSERT_TRUE (store().getFile().replaceWithText (text));
+    }
+
+    // A store of the given names, each preset's TONE set to its position.
+    juce::ValueTree saved (std::initializer_list<const char*> list) const
+    {
+        juce::ValueTree result (UserPresetFile::storeType);
+        float tone = 0.0f;
+        for (auto* n : list)
+            result = store().savePreset (result, n, stateWith (tone++));
+        return result;
+    }
+
+    juce::File base;
+};
+} // namespace
+
+TEST_F (UserPresetFileTest, LivesBelowTheUserApplicationDataFolder)
+{
+    const auto real = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+                          .getChildFile ("CorvinTessalyAudio/TARNSynthZivo/UserPresets.xml");
+    EXPECT_EQ (UserPresetFile().getFile(), real);
+
+    UserPresetFile::ScopedBaseFolder redirect (base);
+    EXPECT_EQ (UserPresetFile().getFile(), base.getChildFile ("CorvinTessalyAudio/TARNSynthZivo/UserPresets.xml"));
+}
+
+TEST_F (UserPresetFileTest, NoFileLoadsNothingAndCreatesNothing)
+{
+    EXPECT_FALSE (store().load().isValid());
+    EXPECT_FALSE (presetFolder().exists());
+
+    // A delete outside the list touches no file either.
+    const juce::ValueTree empty (UserPresetFile::storeType);
+    for (const int index : { -1, 0 })
+        EXPECT_EQ (store().deletePreset (empty, index), empty);
+    EXPECT_FALSE (presetFolder().exists());
+}
+
+TEST_F (UserPresetFileTest, FileHasTheExactFormat)
+{
+    auto state = stateWith (1.0f);
+    state.setProperty ("presetIndex", 3, nullptr);
+    store().savePreset (juce::ValueTree (UserPresetFile::storeType), "Deep & \"Round\"", state);
+
+    const juce::String expected =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+        "\r\n"
+        "<TARNUserPresets>\r\n"
+        "  <Parameters presetIndex=\"3\" userPresetName=\"Deep &amp; &quot;Round&quot;\">\r\n"
+        "    <PARAM id=\"TONE\" value=\"1.0\"/>\r\n"
+        "  </Parameters>\r\n"
+        "</TARNUserPresets>\r\n";
+    EXPECT_EQ (store().getFile().loadFileAsString(), expected);
+
+    // Written in one step: no temporary file is left beside it.
+    EXPECT_EQ (presetFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles), 1);
+    EXPECT_EQ (presetFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+}
+
+TEST_F (UserPresetFileTest, SavingReplacesTheFirstOfTheSameExactName)
+{
+    struct Case
+    {
+        const char* saving;
+        juce::StringArray expected;
+    };
+    const Case cases[] = {
+        { "Zivo", names ({ "Zivo", "Bass", "Zivo", "Zivo" }) }, // the first "Zivo" goes, the new one is last
+        { "zivo", names ({ "Zivo", "Bass", "Zivo", "Zivo", "zivo" }) },
+        { "Bass", names ({ "Zivo", "Zivo", "Zivo", "zivo", "Bass" }) },
+        { "", names ({ "Zivo", "Zivo", "Zivo", "zivo", "Bass", "" }) },
+    };
+
+    // Duplicates come only from a file edited by other means.
+    juce::ValueTree current (UserPresetFile::storeType);
+    for (auto* name : { "Zivo", "Zivo", "Bass", "Zivo" })
+        current.addChild (stateWith (1.0f, name), -1, nullptr);
+    ASSERT_TRUE (store().write (current));
+
+    for (const auto& c : cases)
+    {
+        current = store().savePreset (current, c.saving, stateWith (42.0f));
+        EXPECT_EQ (UserPresetFile::getNames (current), c.expected) << c.saving;
+        EXPECT_EQ (UserPresetFile::getNames (store().load()), c.expected) << c.saving;
+        EXPECT_EQ (toneOf (current.getChild (current.getNumChildren() - 1)), 42.0f);
+    }
+}
+
+TEST_F (UserPresetFileTest, BothRootsLoadAndAreWrittenBackAsRead)
+{
+    for (const juce::String root : { "TARNUserPresets", "DunmirZivoUserPresets" })
+    {
+        writeRaw ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<" + root + ">"
+                  "<Parameters userPresetName=\"Bass\"><PARAM id=\"TONE\" value=\"1.0\"/></Parameters>"
+                  "<Parameters><PARAM id=\"TONE\" value=\"2.0\"/></Parameters>"
+                  "<Parameters userPresetName=\"Bass\"><PARAM id=\"TONE\" value=\"3.0\"/></Parameters>"
+                  "</" + root + ">");
+
+        auto loaded = store().load();
+        ASSERT_TRUE (loaded.isValid()) << root;
+        EXPECT_EQ (loaded.getType().toString(), root);
+        EXPECT_EQ (UserPresetFile::getNames (loaded), names ({ "Bass", "", "Bass" }));
+
+        loaded = store().savePreset (loaded, "New", stateWith (4.0f));
+        const auto xml = juce::XmlDocument::parse (store().getFile());
+        ASSERT_NE (xml, nullptr);
+        EXPECT_EQ (xml->getTagName(), root);
+        EXPECT_EQ (UserPresetFile::getNames (store().load()), names ({ "Bass", "", "Bass", "New" }));
+    }
+}
+
+TEST_F (UserPresetFileTest, UnreadableFileIsSetAsideWithItsBytes)
+{
+    const juce::String unreadable[] = {
+        "",
+        "not xml at all",
+        "<?xml version=\"1.0\"?><SomethingElse/>",
+        "<TARNUserPresets><Parameters userPresetName=\"Cut off",
+    };
+
+    int round = 0;
+    for (const auto& text : unreadable)
+    {
+        writeRaw (text);
+        EXPECT_FALSE (store().load().isValid()) << text;
+
+        // The editor's store stays empty; saving writes a new file and keeps the old one beside it.
+        const auto result = store().savePreset (juce::ValueTree (UserPresetFile::storeType), "Kept", stateWith (1.0f));
+        EXPECT_EQ (UserPresetFile::getNames (result), names ({ "Kept" }));
+        EXPECT_EQ (UserPresetFile::getNames (store().load()), names ({ "Kept" }));
+
+        const auto aside = presetFolder().getChildFile (round == 0 ? juce::String ("UserPresets (unreadable).xml")
+                                                                  : "UserPresets (unreadable " + juce::String (round + 1) + ").xml");
+        EXPECT_TRUE (aside.existsAsFile()) << aside.getFullPathName();
+        EXPECT_EQ (aside.loadFileAsString(), text);
+        ++round;
+    }
+
+    // A delete, too, sets an unreadable file aside before writing.
+    store().getFile().deleteFile();
+    const auto kept = saved ({ "A", "B" });
+    writeRaw ("garbage");
+    EXPECT_EQ (UserPresetFile::getNames (store().deletePreset (kept, 0)), names ({ "B" }));
+    EXPECT_EQ (UserPresetFile::getNames (store().load()), names ({ "B" }));
+    EXPECT_EQ (presetFolder().getChildFile ("UserPresets (unreadable 5).xml").loadFileAsString(), "garbage");
+}
+
+TEST_F (UserPresetFileTest, TwoInstancesSavingInTurnKeepBothPresets)
+{
+    auto first = juce::ValueTree (UserPresetFile::storeType);  // both editors opened on no file
+    auto second = juce::ValueTree (UserPresetFile::storeType);
+
+    first = store().savePreset (first, "One", stateWith (1.0f));
+    second = store().savePreset (second, "Two", stateWith (2.0f));
+    first = store().savePreset (first, "Three", stateWith (3.0f));
+
+    EXPECT_EQ (UserPresetFile::getNames (store().load()), names ({ "One", "Two", "Three" }));
+    EXPECT_EQ (UserPresetFile::getNames (first), names ({ "One", "Two", "Three" }));
+    EXPECT_EQ (UserPresetFile::getNames (second), names ({ "One", "Two" }));
+}
+
+TEST_F (UserPresetFileTest, DeleteRemovesThePresetChosenEvenAfterAnotherInstanceChangedTheFile)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void (UserPresetFile&)> otherInstance;
+        int chosenIndex;             // in the list this editor showed: A B C D, TONE 0 1 2 3
+        juce::StringArray expected;  // names left in the file
+        std::vector<float> tones;    // and their TONE values
+    };
+
+    const Case cases[] = {
+        { "nothing changed", [] (UserPresetFile&) {}, 1, names ({ "A", "C", "D" }), { 0, 2, 3 } },
+        { "an earlier one deleted",
+          [] (UserPresetFile& f) { f.deletePreset (f.load(), 0); },
+          2, names ({ "B", "D" }), { 1, 3 } },
+        { "the chosen one already deleted",
+          [] (UserPresetFile& f) { f.deletePreset (f.load(), 2); },
+          2, names ({ "A", "B", "D" }), { 0, 1, 3 } },
+        { "the chosen one saved again, now last",
+          [] (UserPresetFile& f) { f.savePreset (f.load(), "B", stateWith (7.0f)); },
+          1, names ({ "A", "C", "D" }), { 0, 2, 3 } },
+        { "one added by the other instance",
+          [] (UserPresetFile& f) { f.savePreset (f.load(), "E", stateWith (4.0f)); },
+          3, names ({ "A", "B", "C", "E" }), { 0, 1, 2, 4 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        store().getFile().deleteFile();
+        const auto shown = saved ({ "A", "B", "C", "D" });
+        auto other = store();
+        c.otherInstance (other);
+
+        const auto result = store().deletePreset (shown, c.chosenIndex);
+        const auto onDisk = store().load();
+        EXPECT_EQ (UserPresetFile::getNames (onDisk), c.expected) << c.what;
+        EXPECT_EQ (UserPresetFile::getNames (result), c.expected) << c.what;
+
+        std::vector<float> tones;
+        for (int i = 0; i < onDisk.getNumChildren(); ++i)
+            tones.push_back (toneOf (onDisk.getChild (i)));
+        EXPECT_EQ (tones, c.tones) << c.what;
+    }
+}
+
+TEST_F (UserPresetFileTest, DeleteAmongDuplicatesPrefersTheSameContent)
+{
+    // An edited file: X, Y, Bass (TONE 1), Bass (TONE 2). Another instance removes X and Y, and
+    // this one then deletes its third row: the Bass with TONE 1, now first.
+    juce::ValueTree shown (UserPresetFile::storeType);
+    for (auto [name, tone] : { std::pair { "X", 8.0f }, { "Y", 9.0f }, { "Bass", 1.0f }, { "Bass", 2.0f } })
+        shown.addChild (stateWith (tone, name), -1, nullptr);
+    ASSERT_TRUE (store().write (shown));
+
+    auto other = store().deletePreset (store().load(), 0);
+    other = store().deletePreset (other, 0);
+    ASSERT_EQ (UserPresetFile::getNames (store().load()), names ({ "Bass", "Bass" }));
+
+    const auto result = store().deletePreset (shown, 2);
+    ASSERT_EQ (result.getNumChildren(), 1);
+    EXPECT_EQ (toneOf (result.getChild (0)), 2.0f);
+    EXPECT_EQ (toneOf (store().load().getChild (0)), 2.0f);
+}
+
+TEST_F (UserPresetFileTest, StoredPresetHoldsTheWholeStateAndAppliesBack)
+{
+    TARNSynthZivoProcessor processor;
+    auto* volume = processor.parameters.getParameter ("MASTER_VOLUME");
+    auto* arp = processor.parameters.getParameter ("ARP_ON");
+    volume->setValueNotifyingHost (0.25f);
+    arp->setValueNotifyingHost (1.0f);
+
+    store().savePreset (juce::ValueTree (UserPresetFile::storeType), "Live", processor.parameters.copyState());
+
+    // The stored copy is not the live tree: moving a control afterwards leaves the file alone.
+    volume->setValueNotifyingHost (0.9f);
+    arp->setValueNotifyingHost (0.0f);
+    const auto loaded = store().load();
+    ASSERT_EQ (loaded.getNumChildren(), 1);
+    const auto preset = loaded.getChild (0);
+    EXPECT_EQ (preset.getType().toString(), "Parameters");
+    EXPECT_EQ (preset.getNumChildren(), 25);
+
+    processor.parameters.replaceState (preset.createCopy());
+    EXPECT_NEAR (volume->getValue(), 0.25f, 1.0e-6f);
+    EXPECT_EQ (arp->getValue(), 1.0f);
+    EXPECT_EQ (processor.parameters.copyState().getProperty (UserPresetFile::nameProperty).toString(), "Live");
+}
