@@ -153,128 +153,148 @@ void WaveformDisplay::paint (juce::Graphics& g)
                      B.reduced (1.0f));
     fillEllipseWith (g, vertical (juce::Colour (0xFF0A0806), cx, R.getY(), juce::Colour (0xFF241C14), R.getBottom()), R);
 
-    // 4: the screen; everything up to the rim light stays inside it.
+    // 4-12: the screen. Everything up to the rim light stays inside the screen ellipse; it is
+    // composed on a layer of its own and laid in through the ellipse once, because clipping
+    // each of its many fills to the ellipse costs the renderer several times more.
     juce::Path screen;
     screen.addEllipse (S);
-    g.saveState();
-    g.reduceClipRegion (screen, juce::AffineTransform());
-
-    fillEllipseWith (g, juce::ColourGradient (juce::Colour (0xFF141008), cx, cy - 0.18f * Sh,
-                                              juce::Colour (0xFF080604), cx, Sy + Sh, true), S);
-    fillEllipseWith (g, juce::ColourGradient (juce::Colours::transparentBlack, cx, cy,
-                                              juce::Colour (0x90000000), cx, Sy, true), S);
-
-    // 5: grain, a pure function of the pixel position so it stays put from frame to frame.
+    const auto layerArea = S.getSmallestIntegerContainer();
+    if (! layerArea.isEmpty())
     {
-        int current = 0;
-        const int rowEnd = (int) (Sy + Sh), colEnd = (int) (Sx + Sw);
-        for (int py = (int) Sy; py < rowEnd; py += 2)
+        if (screenLayer.getWidth() != layerArea.getWidth() || screenLayer.getHeight() != layerArea.getHeight())
+            screenLayer = juce::Image (juce::Image::ARGB, layerArea.getWidth(), layerArea.getHeight(), false);
+
         {
-            for (int px = (int) Sx; px < colEnd; px += 2)
+            juce::Graphics sg (screenLayer);
+            sg.setOrigin (-layerArea.getPosition());
+
+            sg.setGradientFill (juce::ColourGradient (juce::Colour (0xFF141008), cx, cy - 0.18f * Sh,
+                                                      juce::Colour (0xFF080604), cx, Sy + Sh, true));
+            sg.fillAll();
+            sg.setGradientFill (juce::ColourGradient (juce::Colours::transparentBlack, cx, cy,
+                                                      juce::Colour (0x90000000), cx, Sy, true));
+            sg.fillAll();
+
+            // 5: grain, a pure function of the pixel position so it stays put from frame to frame.
             {
-                const auto speck = grainAt (px, py);
-                if (speck == 0)
-                    continue;
-                if (speck != current)
+                int current = 0;
+                const int rowEnd = (int) (Sy + Sh), colEnd = (int) (Sx + Sw);
+                for (int py = (int) Sy; py < rowEnd; py += 2)
                 {
-                    g.setColour (speck > 0 ? grainLight : grainDark);
-                    current = speck;
+                    for (int px = (int) Sx; px < colEnd; px += 2)
+                    {
+                        const auto speck = grainAt (px, py);
+                        if (speck == 0)
+                            continue;
+                        if (speck != current)
+                        {
+                            sg.setColour (speck > 0 ? grainLight : grainDark);
+                            current = speck;
+                        }
+                        sg.fillRect (px, py, 1, 1);
+                    }
                 }
-                g.fillRect (px, py, 1, 1);
             }
+
+            // 6: drawing colour and the glow band around the centre line.
+            const auto c = accent.interpolatedWith (warmTint, V * 0.3f);
+            {
+                const auto half = Sh * 0.55f * 0.5f;
+                const auto bandColour = c.withAlpha (0.18f + 0.2f * L);
+                sg.setGradientFill (vertical (bandColour, cx, cy, juce::Colours::transparentBlack, cy - half));
+                sg.fillRect (juce::Rectangle<float> (Sx, cy - half, Sw, half));
+                sg.setGradientFill (vertical (bandColour, cx, cy, juce::Colours::transparentBlack, cy + half));
+                sg.fillRect (juce::Rectangle<float> (Sx, cy, Sw, half));
+            }
+
+            // 7: scan lines.
+            sg.setColour (juce::Colour (0x14000000));
+            for (float row = Sy; row < Sy + Sh; row += 2.0f)
+                sg.fillRect (juce::Rectangle<float> (Sx, row, Sw, 1.0f));
+
+            // 8-9: the wave path, and per point a pair of streaks whose look is fixed per column.
+            juce::Path wave;
+            {
+                const auto amp = waveAmplitude (Sh, L);
+                const auto x0 = Sx + 4.0f;
+                const auto x1 = Sx + Sw - 4.0f;
+                const auto span = x1 - x0;
+                const auto cycles = waveCycles (Hm, L, slowPhase);
+                const auto yOff = waveDrift (amp, L, slowPhase);
+
+                const auto shimmer = 2.0f * std::sin (0.7f * phase);
+                const auto gain = 0.5f + 1.4f * L;
+                const auto q = 0.4f + 0.9f * L;
+
+                // A screen with no width between its margins has no wave (and nothing to divide by).
+                bool started = false;
+                for (float x = x0; span > 0.0f && x <= x1; x += 1.0f)
+                {
+                    const auto t = (x - x0) / span * twoPi * cycles + phase;
+                    const auto y = cy + waveShape (t, Hm, D) * amp + yOff;
+
+                    if (started)
+                        wave.lineTo (x, y);
+                    else
+                        wave.startNewSubPath (x, y);
+                    started = true;
+
+                    const auto k = (std::uint32_t) (x * 7.0f);
+                    const auto hk = streakNoise (k);
+                    const auto jx = x + shimmer * (hk - 0.5f) * 0.3f;
+
+                    const auto upLen = (hk * 28.0f + 4.0f) * gain;
+                    sg.setColour (c.withAlpha ((streakNoise (k + 23u) * 0.18f + 0.05f) * q));
+                    sg.fillRect (juce::Rectangle<float> (jx, y - upLen, 1.0f, upLen));
+
+                    const auto downLen = (streakNoise (k + 11u) * 28.0f + 4.0f) * gain;
+                    sg.setColour (c.withAlpha ((streakNoise (k + 47u) * 0.18f + 0.05f) * q));
+                    sg.fillRect (juce::Rectangle<float> (jx, y, 1.0f, downLen));
+                }
+            }
+
+            // 10: glow, widest and faintest first.
+            struct Stroke { juce::Colour colour; float alpha, width; };
+            const Stroke strokes[] {
+                { c, 0.018f + 0.055f * L, 44.0f + 18.0f * L },
+                { c, 0.035f + 0.085f * L, 28.0f + 12.0f * L },
+                { c, 0.08f + 0.18f * L, 14.0f + 8.0f * L },
+                { c, 0.2f + 0.32f * L, 5.0f + 3.0f * L },
+                { c.brighter (0.25f), 0.45f + 0.4f * L, 2.0f },
+                { juce::Colour (0xFFFFF0DC), 0.55f + 0.4f * L, 0.8f },
+            };
+            for (const auto& s : strokes)
+            {
+                sg.setColour (s.colour.withAlpha (s.alpha));
+                sg.strokePath (wave, juce::PathStrokeType (s.width, juce::PathStrokeType::curved,
+                                                           juce::PathStrokeType::rounded));
+            }
+
+            // 11: vignette and glass reflection.
+            sg.setGradientFill (juce::ColourGradient (juce::Colours::transparentBlack, cx, cy,
+                                                      juce::Colour (0x80000000), cx, Sy + Sh, true));
+            sg.fillAll();
+            {
+                const juce::Rectangle<float> glass (Sx + 0.08f * Sw, Sy + 0.04f * Sh, 0.84f * Sw, 0.44f * Sh);
+                fillEllipseWith (sg, vertical (juce::Colours::white.withAlpha (0.055f), glass.getCentreX(),
+                                               glass.getY(), juce::Colours::transparentWhite, glass.getBottom()),
+                                 glass);
+            }
+
+            // 12: rim light along the upper 40 % of the inner rim.
+            sg.saveState();
+            sg.reduceClipRegion (juce::Rectangle<int> (juce::roundToInt (Sx + 1.5f), juce::roundToInt (Sy + 1.5f),
+                                                      juce::roundToInt (juce::jmax (Sw - 3.0f, 0.0f)),
+                                                      juce::roundToInt (0.4f * juce::jmax (Sh - 3.0f, 0.0f))));
+            sg.setColour (juce::Colours::white.withAlpha (0.1f));
+            sg.drawEllipse (S.reduced (1.5f), 1.2f);
+            sg.restoreState();
         }
+
+        g.setFillType (juce::FillType (screenLayer, juce::AffineTransform::translation ((float) layerArea.getX(),
+                                                                                     (float) layerArea.getY())));
+        g.fillPath (screen);
     }
-
-    // 6: drawing colour and the glow band around the centre line.
-    const auto c = accent.interpolatedWith (warmTint, V * 0.3f);
-    {
-        const auto half = Sh * 0.55f * 0.5f;
-        const auto bandColour = c.withAlpha (0.18f + 0.2f * L);
-        g.setGradientFill (vertical (bandColour, cx, cy, juce::Colours::transparentBlack, cy - half));
-        g.fillRect (juce::Rectangle<float> (Sx, cy - half, Sw, half));
-        g.setGradientFill (vertical (bandColour, cx, cy, juce::Colours::transparentBlack, cy + half));
-        g.fillRect (juce::Rectangle<float> (Sx, cy, Sw, half));
-    }
-
-    // 7: scan lines.
-    g.setColour (juce::Colour (0x14000000));
-    for (float row = Sy; row < Sy + Sh; row += 2.0f)
-        g.fillRect (juce::Rectangle<float> (Sx, row, Sw, 1.0f));
-
-    // 8-9: the wave path, and per point a pair of streaks whose look is fixed per column.
-    juce::Path wave;
-    {
-        const auto amp = waveAmplitude (Sh, L);
-        const auto x0 = Sx + 4.0f;
-        const auto x1 = Sx + Sw - 4.0f;
-        const auto span = x1 - x0;
-        const auto cycles = waveCycles (Hm, L, slowPhase);
-        const auto yOff = waveDrift (amp, L, slowPhase);
-
-        const auto shimmer = 2.0f * std::sin (0.7f * phase);
-        const auto gain = 0.5f + 1.4f * L;
-        const auto q = 0.4f + 0.9f * L;
-
-        // A screen with no width between its margins has no wave (and nothing to divide by).
-        for (float x = x0; span > 0.0f && x <= x1; x += 1.0f)
-        {
-            const auto t = (x - x0) / span * twoPi * cycles + phase;
-            const auto y = cy + waveShape (t, Hm, D) * amp + yOff;
-
-            if (x == x0)
-                wave.startNewSubPath (x, y);
-            else
-                wave.lineTo (x, y);
-
-            const auto k = (std::uint32_t) (x * 7.0f);
-            const auto hk = streakNoise (k);
-            const auto jx = x + shimmer * (hk - 0.5f) * 0.3f;
-
-            const auto upLen = (hk * 28.0f + 4.0f) * gain;
-            g.setColour (c.withAlpha ((streakNoise (k + 23u) * 0.18f + 0.05f) * q));
-            g.fillRect (juce::Rectangle<float> (jx, y - upLen, 1.0f, upLen));
-
-            const auto downLen = (streakNoise (k + 11u) * 28.0f + 4.0f) * gain;
-            g.setColour (c.withAlpha ((streakNoise (k + 47u) * 0.18f + 0.05f) * q));
-            g.fillRect (juce::Rectangle<float> (jx, y, 1.0f, downLen));
-        }
-    }
-
-    // 10: glow, widest and faintest first.
-    struct Stroke { juce::Colour colour; float alpha, width; };
-    const Stroke strokes[] {
-        { c, 0.018f + 0.055f * L, 44.0f + 18.0f * L },
-        { c, 0.035f + 0.085f * L, 28.0f + 12.0f * L },
-        { c, 0.08f + 0.18f * L, 14.0f + 8.0f * L },
-        { c, 0.2f + 0.32f * L, 5.0f + 3.0f * L },
-        { c.brighter (0.25f), 0.45f + 0.4f * L, 2.0f },
-        { juce::Colour (0xFFFFF0DC), 0.55f + 0.4f * L, 0.8f },
-    };
-    for (const auto& s : strokes)
-    {
-        g.setColour (s.colour.withAlpha (s.alpha));
-        g.strokePath (wave, juce::PathStrokeType (s.width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-    }
-
-    // 11: vignette and glass reflection.
-    fillEllipseWith (g, juce::ColourGradient (juce::Colours::transparentBlack, cx, cy,
-                                              juce::Colour (0x80000000), cx, Sy + Sh, true), S);
-    {
-        const juce::Rectangle<float> glass (Sx + 0.08f * Sw, Sy + 0.04f * Sh, 0.84f * Sw, 0.44f * Sh);
-        fillEllipseWith (g, vertical (juce::Colours::white.withAlpha (0.055f), glass.getCentreX(), glass.getY(),
-                                      juce::Colours::transparentWhite, glass.getBottom()),
-                         glass);
-    }
-
-    // 12: rim light along the upper 40 % of the inner rim.
-    g.saveState();
-    g.reduceClipRegion (juce::Rectangle<int> (juce::roundToInt (Sx + 1.5f), juce::roundToInt (Sy + 1.5f),
-                                              juce::roundToInt (juce::jmax (Sw - 3.0f, 0.0f)),
-                                              juce::roundToInt (0.4f * juce::jmax (Sh - 3.0f, 0.0f))));
-    g.setColour (juce::Colours::white.withAlpha (0.1f));
-    g.drawEllipse (S.reduced (1.5f), 1.2f);
-    g.restoreState();
-    g.restoreState();
 
     // 13: edges, unclipped.
     g.setColour (juce::Colour (0x44FFFFFF));

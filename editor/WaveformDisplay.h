@@ -56,5 +56,7 @@ public:
     static constexpr float phaseWrap = 628.31854f; // 200 pi: a whole number of turns for every phase multiple used
 
 private:
+    juce::Image screenLayer; // scratch for composing the screen each frame; holds nothing between frames
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WaveformDisplay)
 };
