@@ -201,8 +201,11 @@ TEST_F (StandaloneRun, DISABLED_SettingsMenuOpensAndClosesTheDeviceDialog)
     // 2. The settings glyph (824, 27, 861, 64) opens the menu panel (650, 46, 827, 266): its body,
     //    FF2A2A2A, shows below the last item.
     const auto glyph = at (842, 45);
-    x->click (glyph.first, glyph.second);
     const auto panelShows = [&] { return coloursClose (pixel (x->screenshot(), 738, 258), 0x2A2A2A, 6); };
+    const auto cardShows = [&] { return coloursClose (pixel (x->screenshot(), 230, 300), 0x1F1F1F, 6); };
+    ASSERT_FALSE (panelShows()) << "the settings menu is open before any click";
+    ASSERT_FALSE (cardShows()) << "the device dialog shows before any click";
+    x->click (glyph.first, glyph.second);
     EXPECT_TRUE (waitUntil (panelShows, 5s)) << "the settings menu did not open";
     shoot ("standalone-settings-menu");
 
@@ -210,7 +213,6 @@ TEST_F (StandaloneRun, DISABLED_SettingsMenuOpensAndClosesTheDeviceDialog)
     //    (221, 104, 440, 380); inside the editor, not as a window of its own.
     const auto item = at (739, 82);
     x->click (item.first, item.second);
-    const auto cardShows = [&] { return coloursClose (pixel (x->screenshot(), 230, 300), 0x1F1F1F, 6); };
     EXPECT_TRUE (waitUntil (cardShows, 5s)) << "the device dialog did not open";
     shoot ("standalone-device-dialog");
     EXPECT_TRUE (otherViewableWindows (window.id).empty()) << describe (otherViewableWindows (window.id));
