@@ -43,6 +43,8 @@ AudioSettingsDialog::AudioSettingsDialog()
     closeButton.onClick = [this] { close(); };
     addAndMakeVisible (topDivider);
     addAndMakeVisible (bottomDivider);
+    selectorViewport.setScrollBarsShown (true, false);
+    addAndMakeVisible (selectorViewport);
     setInterceptsMouseClicks (true, true);
     setWantsKeyboardFocus (true);
 }
@@ -69,10 +71,11 @@ void AudioSettingsDialog::setDeviceManager (juce::AudioDeviceManager& deviceMana
         deviceSelector->setLookAndFeel (nullptr);
 
     // No inputs (the instrument has none), stereo pairs, MIDI inputs and all options in view.
-    deviceSelector.reset (new juce::AudioDeviceSelectorComponent (deviceManager, 0, 0, 2, maxOutputs,
-                                                                  true, false, true, false));
+    std::unique_ptr<juce::AudioDeviceSelectorComponent> selector (
+        new juce::AudioDeviceSelectorComponent (deviceManager, 0, 0, 2, maxOutputs, true, false, true, false));
+    selectorViewport.setViewedComponent (selector.get(), false);
+    deviceSelector = std::move (selector); // the previous one goes only now
     deviceSelector->setLookAndFeel (&darkLaf);
-    addAndMakeVisible (*deviceSelector);
     resized();
 }
 
@@ -142,8 +145,13 @@ void AudioSettingsDialog::resized()
     bottomDivider.setBounds (area.removeFromBottom (4));
     area.removeFromBottom (10);
 
+    selectorViewport.setBounds (area);
     if (deviceSelector != nullptr)
-        deviceSelector->setBounds (area);
+    {
+        deviceSelector->setBounds (0, 0, area.getWidth(), area.getHeight());
+        if (deviceSelector->getHeight() > area.getHeight()) // leave room for the scroll bar
+            deviceSelector->setSize (area.getWidth() - selectorViewport.getScrollBarThickness(), deviceSelector->getHeight());
+    }
 
     closeButton.setBounds (x + (cw - 120) / 2, buttonRow.getY(), 120, buttonRow.getHeight());
 }

@@ -41,6 +41,9 @@ public:
     SettingsItemButton closeButton { "Close" };
     DividerLine topDivider;
     DividerLine bottomDivider;
+    // The selector sizes itself to its rows, which with a multi-output device and MIDI inputs
+    // outgrow the space between the dividers: it scrolls there instead of covering "Close".
+    juce::Viewport selectorViewport;
     DarkLAF darkLaf;
 
 private:

@@ -20,7 +20,7 @@ int countSelectors (const juce::Component& parent)
 {
     int n = 0;
     for (auto* child : parent.getChildren())
-        n += dynamic_cast<juce::AudioDeviceSelectorComponent*> (child) != nullptr ? 1 : 0;
+        n += (dynamic_cast<juce::AudioDeviceSelectorComponent*> (child) != nullptr ? 1 : 0) + countSelectors (*child);
     return n;
 }
 
@@ -52,14 +52,13 @@ TEST_P (AudioSettingsDialogLayout, CardAndChildrenSitWhereExpected)
     EXPECT_EQ (dialog.getCardBounds(), c.card);
     EXPECT_EQ (dialog.topDivider.getBounds(), c.topDivider);
     EXPECT_EQ (dialog.bottomDivider.getBounds(), c.bottomDivider);
-    // The selector gets the area between the dividers' gaps, then fits its own height to its
-    // rows; here, without devices, its rows fit inside the area.
+    // The selector scrolls in the area between the dividers' gaps; it fits its own height to its
+    // rows, which here, without devices, fit in the area.
+    EXPECT_EQ (dialog.selectorViewport.getBounds(), c.selectorArea);
     ASSERT_NE (dialog.deviceSelector, nullptr);
-    const auto selector = dialog.deviceSelector->getBounds();
-    EXPECT_EQ (selector.withHeight (c.selectorArea.getHeight()), c.selectorArea);
-    EXPECT_LE (selector.getBottom(), c.selectorArea.getBottom());
-    EXPECT_EQ (c.selectorArea.getY(), c.topDivider.getBottom() + 10);
-    EXPECT_EQ (c.selectorArea.getBottom(), c.bottomDivider.getY() - 10);
+    EXPECT_EQ (dialog.selectorViewport.getViewedComponent(), dialog.deviceSelector.get());
+    EXPECT_EQ (dialog.deviceSelector->getBounds().withHeight (c.selectorArea.getHeight()), c.selectorArea.withZeroOrigin());
+    EXPECT_LE (dialog.deviceSelector->getHeight(), c.selectorArea.getHeight());
     EXPECT_EQ (dialog.closeButton.getBounds(), c.closeButton);
 }
 
@@ -87,7 +86,7 @@ TEST (AudioSettingsDialog, ReopeningKeepsOneSelectorOnTheDarkLook)
     EXPECT_EQ (first.getComponent(), nullptr);
     EXPECT_EQ (countSelectors (dialog), 1);
     EXPECT_EQ (&dialog.deviceSelector->getLookAndFeel(), &dialog.darkLaf);
-    EXPECT_EQ (dialog.deviceSelector->getPosition(), juce::Point<int> (243, 170));
+    EXPECT_EQ (dialog.selectorViewport.getViewedComponent(), dialog.deviceSelector.get());
     // the dialog's own parts keep the surrounding look
     EXPECT_NE (&dialog.closeButton.getLookAndFeel(), &dialog.darkLaf);
     // a control inside the selector draws with the dark colours
@@ -150,6 +149,7 @@ TEST (AudioSettingsDialog, WithoutDeviceManagerActionsDoNothing)
 
     EXPECT_EQ (dialog.deviceSelector, nullptr);
     EXPECT_EQ (countSelectors (dialog), 0);
+    EXPECT_EQ (dialog.selectorViewport.getBounds(), R (243, 170, 396, 240));
     EXPECT_EQ (dialog.topDivider.getBounds(), R (243, 156, 396, 4));
     EXPECT_EQ (dialog.bottomDivider.getBounds(), R (243, 420, 396, 4));
     EXPECT_EQ (dialog.closeButton.getBounds(), R (381, 432, 120, 34));
