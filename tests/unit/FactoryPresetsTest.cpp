@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cmath>
 
 #include <functional>
 #include <iterator>
@@ -91,8 +92,8 @@ TEST (FactoryPresets, OnlyAcidUsesTheFilterAndZeroSustain)
         const bool acid = i == 10;
         EXPECT_EQ (p.filterReso > 0.0f, acid) << p.name;
         EXPECT_EQ (p.filterEnv > 0.0f, acid) << p.name;
-        EXPECT_EQ (p.filterDecay != 0.25f, acid) << p.name;
-        EXPECT_EQ (p.ampSustain == 0.0f, acid) << p.name;
+        EXPECT_EQ (std::abs (p.filterDecay - 0.25f) > 1e-6f, acid) << p.name;
+        EXPECT_EQ (p.ampSustain <= 0.0f, acid) << p.name;
     }
 }
 
