@@ -37,8 +37,8 @@ void printText (juce::Graphics& g, const juce::String& text, Rect area, const ju
     g.drawText (text, area, just, false);
 }
 
-juce::Font labelFont()   { return font (8.6f, "SemiBold", 0.14f); }
-juce::Font headingFont() { return font (8.8f, "Bold", 0.32f); }
+juce::Font labelFont()   { return font (9.2f, "SemiBold", 0.12f); }
+juce::Font headingFont() { return font (9.2f, "Bold", 0.3f); }
 
 // A shallow recess with a shaded upper lip and a lit lower lip.
 void recess (juce::Graphics& g, Rect r, float corner, juce::Colour top, juce::Colour bottom, float depth = 1.0f)
@@ -344,7 +344,7 @@ void saturatorSection (juce::Graphics& g)
     knobSeat (g, DL::saturationKnob);
     knobLabel (g, DL::saturationKnob, "DRIVE", 238.0f);
 
-    const float labelRight = 689.0f;
+    const float labelRight = 683.0f;
     for (auto [fader, text] : { std::pair { &DL::satInputSlider, "IN" }, { &DL::satOutputSlider, "OUT" }, { &DL::satMixSlider, "MIX" } })
     {
         faderSlot (g, DL::horizontalTravel (*fader), true);
@@ -359,7 +359,7 @@ void envelopeSection (juce::Graphics& g)
     knobSeat (g, DL::movementKnob);
     knobLabel (g, DL::movementKnob, "MOVEMENT", 409.0f);
 
-    const float labelRight = 687.0f;
+    const float labelRight = 681.0f;
     for (auto [fader, text] : { std::pair { &DL::ampAttackSlider, "ATK" }, { &DL::ampDecaySlider, "DEC" },
                                 { &DL::ampSustainSlider, "SUS" }, { &DL::ampReleaseSlider, "REL" } })
     {
