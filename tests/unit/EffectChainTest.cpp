@@ -2,6 +2,7 @@
 #include "PluginProcessor.h"
 
 #include <cmath>
+#include <complex>
 #include <functional>
 #include <vector>
 
@@ -68,6 +69,22 @@ double rms (const float* samples, int from, int to)
 }
 
 float sine (double hz, double rate, int i) { return (float) std::sin (2.0 * pi * hz * i / rate); }
+
+// Side gain of the upper band at width 0.5: half the side blended with its twice all-passed copy
+// (first-order sections turning 90 degrees at 800 Hz and 2200 Hz), so it depends on their phase.
+double halfWidthSideGain (double hz, double rate)
+{
+    const std::complex<double> zInv = std::polar (1.0, -2.0 * pi * hz / rate);
+    std::complex<double> allpassed = 1.0;
+    for (double corner : { 800.0, 2200.0 })
+    {
+        const double t = std::tan (pi * corner / rate);
+        const double c = (t - 1.0) / (t + 1.0);
+        allpassed *= (c + zInv) / (1.0 + c * zInv);
+    }
+    const double q = 0.25;
+    return std::abs ((1.0 - q) + q * allpassed) * (1.0 + 2.0 * q);
+}
 } // namespace
 
 //==============================================================================
@@ -109,8 +126,11 @@ INSTANTIATE_TEST_SUITE_P (Bands, EffectChainWidth, ::testing::Values (
     WidthCase { 20.0, 0.0f, true, 1.0, 0.03 },    // below 80 Hz the stereo difference stays at width 0
     WidthCase { 2000.0, 0.0f, true, 0.0, 0.01 },  // above 80 Hz width 0 is mono
     WidthCase { 2000.0, 0.0f, false, 1.0, 0.01 },
+    WidthCase { 2000.0, 0.01f, true, 1.0, 0.01 }, // the first step above 0 already keeps the side
     WidthCase { 2000.0, 1.0f, true, 3.0, 0.03 },  // full width: side tripled
-    WidthCase { 2000.0, 1.0f, false, 0.6, 0.01 })); // and mid lowered to 0.6
+    WidthCase { 2000.0, 1.0f, false, 0.6, 0.01 },  // and mid lowered to 0.6
+    WidthCase { 2000.0, 0.5f, true, halfWidthSideGain (2000.0, 44100.0), 0.02 },
+    WidthCase { 5000.0, 0.5f, true, halfWidthSideGain (5000.0, 44100.0), 0.02 }));
 
 TEST (EffectChainWidthRamp, RampsOverTwentyMillisecondsOnStereoOnly)
 {
@@ -351,15 +371,24 @@ TEST (EffectChainMovement, LevelWobblesTenPercentAndDipsOneSideFifteen)
 //==============================================================================
 // DC blocker and master volume
 
-TEST (EffectChainDcBlocker, RemovesAnOffsetAndPassesTheSignal)
+struct DcCase
 {
+    double hz;
+    double expectedGain; // of the one-pole blocker, whose corner lies near 14 Hz at 44.1 kHz
+};
+
+class EffectChainDcBlocker : public ::testing::TestWithParam<DcCase> {};
+
+TEST_P (EffectChainDcBlocker, RemovesAnOffsetAndPassesTheSignal)
+{
+    const auto c = GetParam();
     for (int channels : { 1, 2 })
     {
         SCOPED_TRACE (channels);
         Rig rig (channels);
-        const int total = 44100;
+        const int total = 88200;
         const auto out = runStage (channels, total, rig.blockSize,
-                                   [&] (int i, int) { return 0.5f + 0.25f * sine (1000.0, rig.sampleRate, i); },
+                                   [&] (int i, int) { return 0.5f + 0.25f * sine (c.hz, rig.sampleRate, i); },
                                    [&] (juce::AudioBuffer<float>& b) { rig.processor.processDcBlocker (b); });
         for (int ch = 0; ch < channels; ++ch)
         {
@@ -367,10 +396,14 @@ TEST (EffectChainDcBlocker, RemovesAnOffsetAndPassesTheSignal)
             for (int i = total / 2; i < total; ++i)
                 mean += out.getSample (ch, i);
             EXPECT_NEAR (mean / (total / 2), 0.0, 1.0e-4);
-            EXPECT_NEAR (rms (out.getReadPointer (ch), total / 2, total), 0.25 / std::sqrt (2.0), 0.002);
+            EXPECT_NEAR (rms (out.getReadPointer (ch), total / 2, total) / (0.25 / std::sqrt (2.0)), c.expectedGain, 0.005);
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P (Frequencies, EffectChainDcBlocker, ::testing::Values (
+    DcCase { 1000.0, 1.0 },
+    DcCase { 20.0, 0.819 }));
 
 struct VolumeCase
 {
