@@ -16,10 +16,11 @@ void TARNSynthZivoProcessor::processWidth (juce::AudioBuffer<float>& buffer)
     auto lowBlock = juce::dsp::AudioBlock<float> (buffer).getSubBlock (0, (size_t) n);
     lowSplit.process (juce::dsp::ProcessContextReplacing<float> (lowBlock));
 
-    auto highBlock = juce::dsp::AudioBlock<float> (widthScratch)
-                         .getSubsetChannelBlock (0, 2)
-                         .getSubBlock (0, (size_t) n);
-    highSplit.process (juce::dsp::ProcessContextReplacing<float> (highBlock));
+    // The band above is what the band below leaves, so the two add up to the input again. A separate
+    // high-pass at the same corner would sum with the low-pass to a deep notch around 80 Hz, right on
+    // the instrument's fundamentals.
+    widthScratch.addFrom (0, 0, buffer, 0, 0, n, -1.0f);
+    widthScratch.addFrom (1, 0, buffer, 1, 0, n, -1.0f);
 
     auto* highL = widthScratch.getWritePointer (0);
     auto* highR = widthScratch.getWritePointer (1);

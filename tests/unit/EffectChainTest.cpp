@@ -124,6 +124,8 @@ TEST_P (EffectChainWidth, ShapesMidAndSideOfEachBand)
 
 INSTANTIATE_TEST_SUITE_P (Bands, EffectChainWidth, ::testing::Values (
     WidthCase { 20.0, 0.0f, true, 1.0, 0.03 },    // below 80 Hz the stereo difference stays at width 0
+    WidthCase { 80.0, 0.0f, false, 1.0, 0.005 },  // the two bands add up again: no dip at the split
+    WidthCase { 110.0, 0.0f, false, 1.0, 0.005 },
     WidthCase { 2000.0, 0.0f, true, 0.0, 0.01 },  // above 80 Hz width 0 is mono
     WidthCase { 2000.0, 0.0f, false, 1.0, 0.01 },
     WidthCase { 2000.0, 0.01f, true, 1.0, 0.01 }, // the first step above 0 already keeps the side
