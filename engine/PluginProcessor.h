@@ -9,6 +9,7 @@
 
 #include "Arpeggiator.h"
 #include "JunoChorus.h"
+#include "SingleVoiceSynthesiser.h"
 #include "SynthVoice.h"
 #include "TARNState.h"
 
@@ -56,7 +57,7 @@ public:
     std::atomic<int> factoryPresetIndex { 0 };
     std::atomic<double> hostBpm { 120.0 };
 
-    juce::Synthesiser synth;
+    SingleVoiceSynthesiser synth;
     Arpeggiator arpeggiator;
     JunoChorus chorus;
 
@@ -84,16 +85,16 @@ public:
     float dcLastInput[2] { 0.0f, 0.0f };
     float dcLastOutput[2] { 0.0f, 0.0f };
 
-private:
-    // One stretch of at most the prepared block size.
-    void processChunk (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
-
     // Effect stages, each in place on the block.
     void processMovement (juce::AudioBuffer<float>& buffer, float movement);
     void processSaturator (juce::AudioBuffer<float>& buffer);
     void processWidth (juce::AudioBuffer<float>& buffer);
     void processDcBlocker (juce::AudioBuffer<float>& buffer);
     void processMasterVolume (juce::AudioBuffer<float>& buffer);
+
+private:
+    // One stretch of at most the prepared block size.
+    void processChunk (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
 
     void publishDisplayValues (int numSamples);
 
