@@ -9,6 +9,10 @@ bool isOn (const std::atomic<float>* raw) { return raw->load() > 0.5f; }
 
 void TARNSynthZivoProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
+    // Hosts announce the rate before preparing; callers that prepare directly get it recorded too,
+    // since the movement ensemble reads it from the processor.
+    setRateAndBufferSizeDetails (sampleRate, samplesPerBlock);
+
     const int maxBlock = juce::jmax (1, samplesPerBlock);
     const int numOut = getTotalNumOutputChannels();
     const int numChannels = juce::jmax (1, numOut);
