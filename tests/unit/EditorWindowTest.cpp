@@ -51,6 +51,9 @@ struct EditorWindow : public ::testing::Test
     std::unique_ptr<TARNSynthZivoProcessor> processor = makeProcessor (juce::AudioProcessor::wrapperType_VST3);
     std::unique_ptr<TARNSynthZivoEditor> editor = std::make_unique<TARNSynthZivoEditor> (*processor);
 
+    // The scale is shared by the whole process; leave it as a fresh editor would.
+    void TearDown() override { tarnUiScale() = 1.0f; }
+
     void resizeToWidth (int width)
     {
         editor->setSize (width, juce::roundToInt ((double) width * 589.0 / 883.0));
@@ -470,6 +473,7 @@ TEST (EditorLifecycle, OpeningAndClosingManyTimesKeepsTheParametersAttached)
     }
 
     EXPECT_EQ (processor->getActiveEditor(), nullptr);
+    tarnUiScale() = 1.0f;
 
     // With every editor gone, changes from the host reach no stale listener.
     width.setValueNotifyingHost (0.9f);
