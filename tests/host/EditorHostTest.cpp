@@ -103,6 +103,19 @@ TEST (EditorHost, OpensResizesAndClosesInARealWindow)
             pumpMessages (100);
             EXPECT_EQ (editor->getWidth(), 530);
 
+            // Sizes the plug-in does not allow are brought back within its limits and ratio.
+            for (auto requested : { juce::Point<int> (3000, 2000), juce::Point<int> (1000, 1000), juce::Point<int> (200, 100) })
+            {
+                editor->setSize (requested.x, requested.y);
+                pumpMessages (50);
+                EXPECT_GE (editor->getWidth(), 530);
+                EXPECT_LE (editor->getWidth(), 1766);
+                EXPECT_GE (editor->getHeight(), 353);
+                EXPECT_LE (editor->getHeight(), 1178);
+                EXPECT_NEAR ((double) editor->getWidth() * 589.0 / 883.0, (double) editor->getHeight(), 1.0)
+                    << requested.toString() << " gave " << editor->getBounds().toString();
+            }
+
             // While open, the plug-in keeps playing and its parameters stay reachable.
             juce::AudioBuffer<float> buffer (2, 512);
             juce::MidiBuffer midi;
