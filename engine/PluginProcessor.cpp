@@ -1,4 +1,5 @@
 #include "PluginProcessor.h"
+#include "PluginEditor.h"
 
 #include <cmath>
 
@@ -23,8 +24,7 @@ bool TARNSynthZivoProcessor::isMidiEffect() const { return false; }
 
 juce::AudioProcessorEditor* TARNSynthZivoProcessor::createEditor()
 {
-    // The plug-in's own window is not built yet: hosts get the framework's generic parameter view.
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new TARNSynthZivoEditor (*this);
 }
 
 bool TARNSynthZivoProcessor::hasEditor() const { return true; }

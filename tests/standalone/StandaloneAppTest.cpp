@@ -147,11 +147,13 @@ constexpr int defaultTitleBarHeight = 26; // the framework's document window
 TEST_F (StandaloneRun, StartsWithoutSoundCardShowsItsWindowAndQuitsCleanly)
 {
     launch();
+    ASSERT_NE (waitForMainWindow().id, 0u);
+
+    // Give device setup, the first paint and any error box time to appear; the window sizes
+    // itself to the editor and centres itself meanwhile, so look it up again.
+    std::this_thread::sleep_for (2s);
     const auto window = waitForMainWindow();
     ASSERT_NE (window.id, 0u);
-
-    // Give device setup, the first paint and any error box time to appear.
-    std::this_thread::sleep_for (2s);
     const auto shot = shoot ("standalone-started");
 
     EXPECT_TRUE (app->isAlive()) << app->exitDescription() << "\napp output:\n" << readTextFile (logFile);
