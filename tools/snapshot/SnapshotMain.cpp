@@ -173,8 +173,9 @@ int run (const Options& o)
 
     // The processor records the wrapper type current at its construction; the editor
     // picks its form from that record.
-    juce::PluginHostType::jucePlugInClientCurrentWrapperType =
-        o.standalone ? juce::AudioProcessor::wrapperType_Standalone : juce::AudioProcessor::wrapperType_VST3;
+    const auto form = o.standalone ? juce::AudioProcessor::wrapperType_Standalone : juce::AudioProcessor::wrapperType_VST3;
+    juce::PluginHostType::jucePlugInClientCurrentWrapperType = form;
+    juce::AudioProcessor::setTypeOfNextNewPlugin (form);
 
     auto processor = std::make_unique<TARNSynthZivoProcessor>();
     processor->setPlayConfigDetails (0, 2, sampleRate, blockSize);
