@@ -263,19 +263,20 @@ TARNSynthZivoEditor::TARNSynthZivoEditor (TARNSynthZivoProcessor& p)
     addAndMakeVisible (bpmUpButton);
     addAndMakeVisible (bpmDownButton);
 
-    // 20. Preset arrows step round the ring of eleven factory presets.
+    // 20. Preset arrows step round the ring of eleven factory presets, from the one shown
+    //     (a restored index outside the ring shows clamped, and would otherwise leave an arrow dead).
     prevPresetButton.setButtonText ({});
     setFlag (prevPresetButton, "isPresetArrow");
     prevPresetButton.setTooltip ("Previous preset");
     prevPresetButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
-    prevPresetButton.onClick = [this] { applyPreset ((currentPresetIndex + 10) % 11); };
+    prevPresetButton.onClick = [this] { applyPreset ((juce::jlimit (0, 10, currentPresetIndex) + 10) % 11); };
     addAndMakeVisible (prevPresetButton);
 
     nextPresetButton.setButtonText ({});
     setFlag (nextPresetButton, "isPresetArrow");
     nextPresetButton.setTooltip ("Next preset");
     nextPresetButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
-    nextPresetButton.onClick = [this] { applyPreset ((currentPresetIndex + 1) % 11); };
+    nextPresetButton.onClick = [this] { applyPreset ((juce::jlimit (0, 10, currentPresetIndex) + 1) % 11); };
     addAndMakeVisible (nextPresetButton);
 
     // 21. Preset name and dots.

@@ -36,6 +36,7 @@ public:
     void parentHierarchyChanged() override;
     void paint (juce::Graphics& g) override;
     void resized() override;
+    void timerCallback() override;
 
     // Factory presets.
     void applyPreset (int index);
@@ -165,7 +166,5 @@ public:
     juce::ComponentBoundsConstrainer constrainer;
 
 private:
-    void timerCallback() override;
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TARNSynthZivoEditor)
 };

@@ -1,38 +1,85 @@
 #include "PluginEditor.h"
 
-// The user-preset store. Reading, writing, applying and deleting are not filled in yet:
-// the store stays empty and no file is touched.
+#include "UserPresetFile.h"
+
+// The user-preset store. The file side (re-reading before each change so presets saved by
+// another instance survive, setting an unreadable file aside, atomic writes) is UserPresetFile's;
+// the editor keeps the list it last read or wrote and shows the current user preset's name.
 
 juce::File TARNSynthZivoEditor::getUserPresetsFile() const
 {
-    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-        .getChildFile ("CorvinTessalyAudio/TARNSynthZivo/UserPresets.xml");
+    return UserPresetFile().getFile();
 }
 
+// Reads the file once, when the editor is built; a missing or unreadable file leaves the store empty.
 void TARNSynthZivoEditor::loadUserPresets()
 {
+    if (auto stored = UserPresetFile().load(); stored.isValid())
+        userPresets = stored;
 }
 
+// Writes the whole store over the file as it stands.
 void TARNSynthZivoEditor::saveUserPresetsFile()
 {
+    UserPresetFile().write (userPresets);
 }
 
 juce::StringArray TARNSynthZivoEditor::getUserPresetNames() const
 {
-    juce::StringArray names;
-    for (int i = 0; i < userPresets.getNumChildren(); ++i)
-        names.add (userPresets.getChild (i).getProperty ("userPresetName").toString());
-    return names;
+    return UserPresetFile::getNames (userPresets);
 }
 
-void TARNSynthZivoEditor::doSaveUserPreset (const juce::String&)
+// Saves the current sound under `name`, replacing the first preset of exactly that name.
+void TARNSynthZivoEditor::doSaveUserPreset (const juce::String& name)
 {
+    userPresets = UserPresetFile().savePreset (userPresets, name, processorRef.parameters.copyState());
+
+    presetNameButton.currentUserPresetName = name;
+    presetNameButton.repaint();
 }
 
-void TARNSynthZivoEditor::applyUserPreset (int)
+// Makes a copy of stored preset `index` the whole parameter state, the arpeggiator and volume included.
+void TARNSynthZivoEditor::applyUserPreset (int index)
 {
+    if (! juce::isPositiveAndBelow (index, userPresets.getNumChildren()))
+        return;
+
+    const auto stored = userPresets.getChild (index);
+    const auto name = stored.getProperty (UserPresetFile::nameProperty).toString();
+
+    // A hand-edited file may hold an element of another type; the live tree keeps its own type,
+    // or the host's saved state would no longer restore.
+    const auto liveType = processorRef.parameters.state.getType();
+    auto copy = stored.createCopy();
+
+    if (! copy.hasType (liveType))
+    {
+        juce::ValueTree retyped (liveType);
+        retyped.copyPropertiesAndChildrenFrom (copy, nullptr);
+        copy = retyped;
+    }
+
+    processorRef.parameters.replaceState (copy);
+
+    presetNameButton.currentUserPresetName = name;
+    presetNameButton.repaint();
+    repaint();
 }
 
-void TARNSynthZivoEditor::deleteUserPreset (int)
+// Deletes preset `index` of the list the user chose from; the sound stays as it is.
+void TARNSynthZivoEditor::deleteUserPreset (int index)
 {
+    if (! juce::isPositiveAndBelow (index, userPresets.getNumChildren()))
+        return;
+
+    const auto name = userPresets.getChild (index).getProperty (UserPresetFile::nameProperty).toString();
+    userPresets = UserPresetFile().deletePreset (userPresets, index);
+
+    if (presetNameButton.currentUserPresetName == name)
+    {
+        presetNameButton.currentUserPresetName = {};
+        presetNameButton.repaint();
+    }
+
+    repaint();
 }

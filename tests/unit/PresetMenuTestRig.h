@@ -1,0 +1,169 @@
+#pragma once
+
+// A real processor and editor with the user-data folder pointed at a temporary folder, a record
+// of what the host hears, and a driver that shows the editor in its own window and feeds it
+// mouse and key events through that window.
+
+#include <gtest/gtest.h>
+
+#include "PluginEditor.h"
+#include "PluginProcessor.h"
+#include "UserPresetFile.h"
+
+#include <memory>
+#include <vector>
+
+namespace juce::detail
+{
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+namespace zivo::test
+{
+// Runs what the message queue holds now (the text field reports Return, Escape and focus through it).
+inline void dispatchPendingMessages()
+{
+    for (int i = 0; i < 100 && juce::detail::dispatchNextMessageOnSystemQueue (true); ++i)
+    {
+    }
+}
+
+// A fresh user-data folder for as long as it lives; editors built meanwhile read and write only there.
+class TempUserFolder
+{
+public:
+    TempUserFolder() { folder.createDirectory(); }
+    ~TempUserFolder() { folder.deleteRecursively(); }
+
+    juce::File presetFile() const { return UserPresetFile (folder).getFile(); }
+    juce::ValueTree storedPresets() const { return UserPresetFile (folder).load(); }
+    juce::StringArray storedNames() const { return UserPresetFile::getNames (storedPresets()); }
+
+    const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                  .getNonexistentChildFile ("zivo-editor-presets", "");
+
+private:
+    UserPresetFile::ScopedBaseFolder scope { folder };
+};
+
+// What the host hears from the processor: change gestures and value changes, by parameter ID.
+class HostLog : public juce::AudioProcessorListener
+{
+public:
+    struct Event
+    {
+        char kind; // 'b' gesture begin, 'e' gesture end, 'c' value change
+        juce::String id;
+    };
+
+    explicit HostLog (juce::AudioProcessor& p) : processor (p) { processor.addListener (this); }
+    ~HostLog() override { processor.removeListener (this); }
+
+    std::vector<Event> events;
+
+    // Gesture events only, as "b:ID" and "e:ID".
+    juce::StringArray gestures() const
+    {
+        juce::StringArray result;
+        for (const auto& e : events)
+            if (e.kind != 'c')
+                result.add (juce::String::charToString ((juce::juce_wchar) e.kind) + ":" + e.id);
+        return result;
+    }
+
+    bool touched (const juce::String& id) const
+    {
+        for (const auto& e : events)
+            if (e.id == id)
+                return true;
+        return false;
+    }
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { add ('c', index); }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { add ('b', index); }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { add ('e', index); }
+
+private:
+    void add (char kind, int index)
+    {
+        auto* p = dynamic_cast<juce::RangedAudioParameter*> (processor.getParameters()[index]);
+        events.push_back ({ kind, p != nullptr ? p->getParameterID() : juce::String (index) });
+    }
+
+    juce::AudioProcessor& processor;
+};
+
+// A processor and its editor, reading and writing user presets in a temporary folder.
+struct EditorRig
+{
+    TempUserFolder user;
+    std::unique_ptr<TARNSynthZivoProcessor> processor = std::make_unique<TARNSynthZivoProcessor>();
+    std::unique_ptr<TARNSynthZivoEditor> editor = std::make_unique<TARNSynthZivoEditor> (*processor);
+
+    // The UI scale is shared by the whole process; leave it as a fresh editor would.
+    ~EditorRig()
+    {
+        editor.reset();
+        tarnUiScale() = 1.0f;
+    }
+
+    void rebuildEditor()
+    {
+        editor.reset();
+        editor = std::make_unique<TARNSynthZivoEditor> (*processor);
+    }
+
+    juce::RangedAudioParameter& param (const juce::String& id) { return *processor->parameters.getParameter (id); }
+    float value (const juce::String& id) { return param (id).convertFrom0to1 (param (id).getValue()); }
+    void set (const juce::String& id, float plain) { param (id).setValueNotifyingHost (param (id).convertTo0to1 (plain)); }
+};
+
+// Shows a component in its own window at the given size and sends it real mouse and key events.
+class OnDesktop
+{
+public:
+    explicit OnDesktop (juce::Component& c, int width = 883, int height = 589) : comp (c)
+    {
+        comp.setSize (width, height);
+        comp.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+        comp.setVisible (true);
+    }
+
+    ~OnDesktop() { comp.removeFromDesktop(); }
+
+    // A left click at a point of the window.
+    void click (juce::Point<int> p)
+    {
+        send (p, {});
+        send (p, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
+        send (p, {});
+    }
+
+    // A left click at a point of `child` (its centre by default).
+    void click (juce::Component& child, juce::Point<int> local)
+    {
+        click (comp.getLocalPoint (&child, local));
+    }
+
+    void click (juce::Component& child) { click (child, child.getLocalBounds().getCentre()); }
+
+    bool key (const juce::KeyPress& k)
+    {
+        const auto used = comp.getPeer()->handleKeyPress (k);
+        dispatchPendingMessages();
+        return used;
+    }
+
+private:
+    void send (juce::Point<int> p, juce::ModifierKeys mods)
+    {
+        comp.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p.toFloat(), mods,
+                                          juce::MouseInputSource::defaultPressure,
+                                          juce::MouseInputSource::defaultOrientation,
+                                          juce::Time::currentTimeMillis());
+    }
+
+    juce::Component& comp;
+};
+} // namespace zivo::test
