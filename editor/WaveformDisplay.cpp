@@ -161,11 +161,17 @@ void WaveformDisplay::paint (juce::Graphics& g)
     const auto layerArea = S.getSmallestIntegerContainer();
     if (! layerArea.isEmpty())
     {
-        if (screenLayer.getWidth() != layerArea.getWidth() || screenLayer.getHeight() != layerArea.getHeight())
-            screenLayer = juce::Image (juce::Image::ARGB, layerArea.getWidth(), layerArea.getHeight(), false);
+        // The layer has the screen's physical resolution, so it stays as sharp as direct drawing
+        // on high-density displays.
+        const float pixelScale = juce::jmax (1.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
+        const int layerW = juce::roundToInt ((float) layerArea.getWidth() * pixelScale);
+        const int layerH = juce::roundToInt ((float) layerArea.getHeight() * pixelScale);
+        if (screenLayer.getWidth() != layerW || screenLayer.getHeight() != layerH)
+            screenLayer = juce::Image (juce::Image::ARGB, layerW, layerH, false);
 
         {
             juce::Graphics sg (screenLayer);
+            sg.addTransform (juce::AffineTransform::scale (pixelScale));
             sg.setOrigin (-layerArea.getPosition());
 
             sg.setGradientFill (juce::ColourGradient (juce::Colour (0xFF141008), cx, cy - 0.18f * Sh,
@@ -291,8 +297,8 @@ void WaveformDisplay::paint (juce::Graphics& g)
             sg.restoreState();
         }
 
-        g.setFillType (juce::FillType (screenLayer, juce::AffineTransform::translation ((float) layerArea.getX(),
-                                                                                     (float) layerArea.getY())));
+        g.setFillType (juce::FillType (screenLayer, juce::AffineTransform::scale (1.0f / pixelScale)
+                                                        .translated ((float) layerArea.getX(), (float) layerArea.getY())));
         g.fillPath (screen);
     }
 
