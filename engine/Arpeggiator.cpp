@@ -122,7 +122,7 @@ double Arpeggiator::tempoBpm (juce::AudioPlayHead* playHead) const
         if (const auto position = playHead->getPosition())
             if (const auto bpm = position->getBpm())
                 // A host tempo that is not a number would stall the step clock for good.
-                if (std::isfinite (*bpm))
+                if (! std::isnan (*bpm))
                     return *bpm;
 
     return kFallbackBpm;

@@ -168,6 +168,15 @@ TEST_F (ProcessorStateTest, ForeignValuesInARestoredDocumentStayWithinTheRanges)
     }
 }
 
+TEST_F (ProcessorStateTest, ValuesThatAreNotNumbersKeepTheCurrentValue)
+{
+    restore (processor, blockFromXml (R"(<Parameters><PARAM id="WIDTH" value="abc"/><PARAM id="AMP_ATTACK" value=""/>)"
+                                      R"(<PARAM id="FILTER_DECAY" value="nan"/><PARAM id="TONE" value="0"/></Parameters>)"));
+    auto expected = before;
+    expected["TONE"] = 0.0f;
+    EXPECT_EQ (readAll (processor), expected);
+}
+
 TEST_F (ProcessorStateTest, RootAttributesOfARestoredDocumentAreSavedAgain)
 {
     restore (processor, blockFromXml (R"(<Parameters presetIndex="2" userPresetName="Mine"/>)"));
