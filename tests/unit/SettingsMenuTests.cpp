@@ -286,7 +286,7 @@ TEST (SettingsMenuInTheWindow, ResetReturnsThePlugInToItsDefaultState)
 
     const float defaultWidth = paramValue (*oldProcessor, "WIDTH");
     setParam (*oldProcessor, "WIDTH", defaultWidth > 0.5f ? 0.1f : 0.9f);
-    oldEditor->applyPreset (3);
+    dynamic_cast<TARNSynthZivoProcessor&> (*oldProcessor).factoryPresetIndex = 3;
     ASSERT_NE (paramValue (*oldProcessor, "WIDTH"), defaultWidth);
 
     juce::Component::SafePointer<juce::Component> oldEditorWatch (oldEditor);
