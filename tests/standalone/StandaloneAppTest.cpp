@@ -1,5 +1,6 @@
 // Starts the built Standalone app under a private X server with no sound card, as a person
-// would on a bare Linux machine, and checks that it comes up, shows its window and quits.
+// would on a bare Linux machine, and checks that it comes up, shows its window and quits, and
+// that its settings menu reaches the device dialog, the state files and the reset.
 
 #include <gtest/gtest.h>
 
