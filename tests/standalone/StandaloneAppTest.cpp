@@ -1,5 +1,6 @@
 // Starts the built Standalone app under a private X server with no sound card, as a person
-// would on a bare Linux machine, and checks that it comes up, shows its window and quits.
+// would on a bare Linux machine, and checks that it comes up, shows its window and quits, and
+// that its settings menu reaches the device dialog, the state files and the reset.
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,43 @@ protected:
             EXPECT_TRUE (app->exitedCleanly()) << app->exitDescription() << "\napp output:\n" << readTextFile (logFile);
     }
 
+    // The main window once it has sized and centred itself to the editor.
+    TopLevelWindow settledMainWindow()
+    {
+        if (waitForMainWindow().id == 0)
+            return {};
+        std::this_thread::sleep_for (2s);
+        return waitForMainWindow();
+    }
+
+    // Waits for a window besides the main one (the framework's file chooser) to show.
+    TopLevelWindow waitForOtherWindow (unsigned long mainWindow)
+    {
+        TopLevelWindow found;
+        waitUntil ([&]
+        {
+            const auto others = otherViewableWindows (mainWindow);
+            if (! others.empty())
+                found = others.front();
+            return ! others.empty() || ! app->isAlive();
+        }, 10s);
+        return found;
+    }
+
+    // Types a file name into the framework chooser's "file:" box (near its bottom edge) and
+    // confirms it with Return; true once the chooser has gone.
+    bool chooseFile (const TopLevelWindow& chooser, unsigned long mainWindow, const std::string& fileName)
+    {
+        x->click (chooser.bounds.x + chooser.bounds.w / 2, chooser.bounds.y + chooser.bounds.h - 64);
+        std::this_thread::sleep_for (300ms);
+        x->pressKey ("End");
+        for (int i = 0; i < 40; ++i)
+            x->pressKey ("BackSpace");
+        x->typeText (fileName);
+        x->pressKey ("Return");
+        return waitUntil ([&] { return otherViewableWindows (mainWindow).empty(); }, 10s);
+    }
+
     std::unique_ptr<XSession> x;
     std::unique_ptr<AppProcess> app;
     std::string home, logFile;
@@ -179,62 +217,165 @@ TEST_F (StandaloneRun, StartsWithoutSoundCardShowsItsWindowAndQuitsCleanly)
               << std::endl;
 }
 
-// The walk through the editor's settings menu to its device dialog. It needs the plug-in's own
-// editor (settings glyph, hidden "Options" button, settings menu and the device overlay); while
-// the app still shows the framework's generic editor it cannot pass, so it stays disabled:
-// run it with --gtest_also_run_disabled_tests once the editor is in. Positions are in the
-// editor's 883 x 589 design space, which the window shows at scale 1.
-TEST_F (StandaloneRun, DISABLED_SettingsMenuOpensAndClosesTheDeviceDialog)
+
+// The editor on screen, addressed in its 883 x 589 design space (the window shows it at scale 1).
+struct EditorView
+{
+    XSession& x;
+    ScreenRect area;
+
+    std::pair<int, int> at (int dx, int dy) const { return { area.x + dx, area.y + dy }; }
+    void click (int dx, int dy) { x.click (area.x + dx, area.y + dy); }
+    std::uint32_t pixel (int dx, int dy) { return x.screenshot().at (area.x + dx, area.y + dy); }
+
+    // The menu panel's body, FF2A2A2A, below the last item; the device dialog's card, FF1F1F1F.
+    bool menuShows() { return coloursClose (pixel (738, 258), 0x2A2A2A, 6); }
+    bool dialogShows() { return coloursClose (pixel (230, 300), 0x1F1F1F, 6); }
+
+    void clickGlyph() { click (842, 45); }
+    void clickAudioMidiItem() { click (739, 82); }
+    void clickSaveItem() { click (733, 132); }
+    void clickLoadItem() { click (737, 175); }
+    void clickResetItem() { click (738, 226); }
+    void clickMellow() { click (96, 481); } // the "TONE" switch
+};
+
+// The walk through the editor's settings menu to its device dialog: the window's own "Options"
+// button is hidden, the glyph opens the menu, its first item the device overlay inside the editor.
+TEST_F (StandaloneRun, SettingsMenuOpensAndClosesTheDeviceDialog)
 {
     launch();
-    const auto window = waitForMainWindow();
+    const auto window = settledMainWindow();
     ASSERT_NE (window.id, 0u);
-    std::this_thread::sleep_for (1s);
 
-    const auto editor = editorOnScreen (window);
-    ASSERT_GE (editor.x, window.bounds.x) << "the window is narrower than the editor's design size";
-    const auto at = [&] (int dx, int dy) { return std::pair<int, int> { editor.x + dx, editor.y + dy }; };
-    const auto pixel = [&] (const Screenshot& s, int dx, int dy) { auto p = at (dx, dy); return s.at (p.first, p.second); };
+    EditorView editor { *x, editorOnScreen (window) };
+    ASSERT_GE (editor.area.x, window.bounds.x) << "the window is narrower than the editor's design size";
 
-    // 1. The editor hides the window's own "Options" button: its title-bar area is flat.
+    // 1. No "Options" button: its title-bar area is flat.
     const auto before = shoot ("standalone-editor");
-    EXPECT_EQ (before.countColours (optionsButtonArea (window, editor.y - window.bounds.y)), 1u) << "an \"Options\" button still shows";
+    EXPECT_EQ (before.countColours (optionsButtonArea (window, editor.area.y - window.bounds.y)), 1u)
+        << "an \"Options\" button still shows";
 
-    // 2. The settings glyph (824, 27, 861, 64) opens the menu panel (650, 46, 827, 266): its body,
-    //    FF2A2A2A, shows below the last item.
-    const auto glyph = at (842, 45);
-    const auto panelShows = [&] { return coloursClose (pixel (x->screenshot(), 738, 258), 0x2A2A2A, 6); };
-    const auto cardShows = [&] { return coloursClose (pixel (x->screenshot(), 230, 300), 0x1F1F1F, 6); };
-    ASSERT_FALSE (panelShows()) << "the settings menu is open before any click";
-    ASSERT_FALSE (cardShows()) << "the device dialog shows before any click";
-    x->click (glyph.first, glyph.second);
-    EXPECT_TRUE (waitUntil (panelShows, 5s)) << "the settings menu did not open";
+    // 2. The settings glyph (824, 27, 861, 64) opens the menu panel (650, 46, 827, 266).
+    ASSERT_FALSE (editor.menuShows()) << "the settings menu is open before any click";
+    ASSERT_FALSE (editor.dialogShows()) << "the device dialog shows before any click";
+    editor.clickGlyph();
+    EXPECT_TRUE (waitUntil ([&] { return editor.menuShows(); }, 5s)) << "the settings menu did not open";
     shoot ("standalone-settings-menu");
 
-    // 3. "Audio/MIDI Settings" (643, 59, 835, 105) opens the overlay: the card, FF1F1F1F, at
-    //    (221, 104, 440, 380); inside the editor, not as a window of its own.
-    const auto item = at (739, 82);
-    x->click (item.first, item.second);
-    EXPECT_TRUE (waitUntil (cardShows, 5s)) << "the device dialog did not open";
+    // 3. "Audio/MIDI Settings" opens the overlay, card (221, 104, 440, 380), inside the editor
+    //    and not as a window of its own; the menu closes under it.
+    editor.clickAudioMidiItem();
+    EXPECT_TRUE (waitUntil ([&] { return editor.dialogShows(); }, 5s)) << "the device dialog did not open";
     shoot ("standalone-device-dialog");
     EXPECT_TRUE (otherViewableWindows (window.id).empty()) << describe (otherViewableWindows (window.id));
-    EXPECT_FALSE (panelShows()) << "the settings menu stayed open under the dialog";
+    EXPECT_FALSE (editor.menuShows()) << "the settings menu stayed open under the dialog";
 
     // 4. "Close" (381, 432, 120, 34) hides it again, and the menu stays closed.
-    const auto close = at (441, 449);
-    x->click (close.first, close.second);
-    EXPECT_TRUE (waitUntil ([&] { return ! cardShows(); }, 5s)) << "the device dialog did not close";
-    EXPECT_FALSE (panelShows());
+    editor.click (441, 449);
+    EXPECT_TRUE (waitUntil ([&] { return ! editor.dialogShows(); }, 5s)) << "the device dialog did not close";
+    EXPECT_FALSE (editor.menuShows());
 
-    // 5. Reopened through the menu, Escape closes it.
-    x->click (glyph.first, glyph.second);
-    ASSERT_TRUE (waitUntil (panelShows, 5s));
-    x->click (item.first, item.second);
-    ASSERT_TRUE (waitUntil (cardShows, 5s));
+    // 5. Reopened through the menu: Return leaves it open, Escape closes it.
+    editor.clickGlyph();
+    ASSERT_TRUE (waitUntil ([&] { return editor.menuShows(); }, 5s));
+    editor.clickAudioMidiItem();
+    ASSERT_TRUE (waitUntil ([&] { return editor.dialogShows(); }, 5s));
+    x->pressKey ("Return");
+    std::this_thread::sleep_for (500ms);
+    EXPECT_TRUE (editor.dialogShows()) << "Return closed the device dialog";
     x->pressKey ("Escape");
-    EXPECT_TRUE (waitUntil ([&] { return ! cardShows(); }, 5s)) << "Escape did not close the device dialog";
+    EXPECT_TRUE (waitUntil ([&] { return ! editor.dialogShows(); }, 5s)) << "Escape did not close the device dialog";
     shoot ("standalone-device-dialog-closed");
 
     EXPECT_TRUE (app->isAlive()) << app->exitDescription();
+    quitThroughCloseButton (window);
+}
+
+
+// "Save current state", "Load a saved state" and "Reset to default" through the real app and
+// the framework's own file chooser (a window of its own here, as no desktop dialog tool runs).
+TEST_F (StandaloneRun, SettingsMenuSavesLoadsAndResetsTheState)
+{
+    launch();
+    const auto window = settledMainWindow();
+    ASSERT_NE (window.id, 0u);
+    EditorView editor { *x, editorOnScreen (window) };
+
+    const auto saveAs = [&] (const std::string& name)
+    {
+        editor.clickSaveItem();
+        const auto chooser = waitForOtherWindow (window.id);
+        if (chooser.id == 0)
+            return std::string ("no file chooser appeared; app ") + app->exitDescription();
+        if (! chooseFile (chooser, window.id, name))
+            return std::string ("the chooser did not close");
+        const std::string path = home + "/" + name;
+        if (! waitUntil ([&] { return ! readTextFile (path).empty(); }, 5s))
+            return "nothing was written to " + path;
+        return readTextFile (path);
+    };
+    const auto isState = [] (const std::string& block, const char* tone)
+    {
+        // the binary XML block: magic 0x21324356, little-endian, then the state document
+        return block.rfind ("VC2!", 0) == 0 && block.find ("<Parameters presetIndex=\"0\"") != std::string::npos
+               && block.find (std::string ("<PARAM id=\"TONE\" value=\"") + tone + "\"/>") != std::string::npos;
+    };
+
+    // 1. Save the fresh app's state; the menu stays open behind the chooser and after it.
+    editor.clickGlyph();
+    ASSERT_TRUE (waitUntil ([&] { return editor.menuShows(); }, 5s)) << "the settings menu did not open";
+    const auto fresh = saveAs ("state-a.bin");
+    ASSERT_TRUE (isState (fresh, "0.0")) << fresh;
+    // (the area the chooser covered is painted again a moment after it has gone)
+    EXPECT_TRUE (waitUntil ([&] { return editor.menuShows(); }, 3s)) << "saving closed the settings menu";
+    shoot ("standalone-after-save");
+
+    // 2. A switch turned on, saved: a different state.
+    editor.clickMellow();
+    std::this_thread::sleep_for (300ms);
+    const auto changed = saveAs ("state-b.bin");
+    ASSERT_TRUE (isState (changed, "1.0")) << changed;
+    EXPECT_NE (changed, fresh);
+
+    // 3. Loading the first file brings its state back, byte for byte.
+    editor.clickLoadItem();
+    const auto loadChooser = waitForOtherWindow (window.id);
+    ASSERT_NE (loadChooser.id, 0u) << "no file chooser appeared; app " << app->exitDescription();
+    shoot ("standalone-load-chooser");
+    ASSERT_TRUE (chooseFile (loadChooser, window.id, "state-a.bin"));
+    EXPECT_TRUE (waitUntil ([&] { return editor.menuShows(); }, 3s)) << "loading closed the settings menu";
+    EXPECT_EQ (saveAs ("state-c.bin"), fresh) << "the loaded state is not the saved one";
+
+    // 4. Reset to default: a fresh editor (menu closed) on a processor in its default state.
+    editor.clickMellow();
+    std::this_thread::sleep_for (300ms);
+    ASSERT_TRUE (isState (saveAs ("state-e.bin"), "1.0"));
+    editor.clickResetItem();
+    ASSERT_TRUE (waitUntil ([&] { return ! editor.menuShows(); }, 5s)) << "the editor was not replaced";
+    std::this_thread::sleep_for (500ms);
+    shoot ("standalone-after-reset");
+    ASSERT_TRUE (app->isAlive()) << app->exitDescription() << "\napp output:\n" << readTextFile (logFile);
+    editor.clickGlyph();
+    ASSERT_TRUE (waitUntil ([&] { return editor.menuShows(); }, 5s)) << "the new editor's menu did not open";
+    EXPECT_EQ (saveAs ("state-d.bin"), fresh) << "reset did not return to the default state";
+
+    // 5. A chooser asked to close by the window manager (the framework's chooser has no close
+    //    button and ignores that) and then dismissed with Escape: nothing is written and the app
+    //    carries on.
+    editor.clickSaveItem();
+    const auto chooser = waitForOtherWindow (window.id);
+    ASSERT_NE (chooser.id, 0u) << "no file chooser appeared; app " << app->exitDescription();
+    x->requestClose (chooser.id);
+    std::this_thread::sleep_for (1s);
+    ASSERT_TRUE (app->isAlive()) << app->exitDescription() << "\napp output:\n" << readTextFile (logFile);
+    x->moveTo (chooser.bounds.x + chooser.bounds.w / 2, chooser.bounds.y + chooser.bounds.h / 2);
+    x->pressKey ("Escape");
+    const bool gone = waitUntil ([&] { return otherViewableWindows (window.id).empty(); }, 10s);
+    shoot ("standalone-chooser-dismissed");
+    EXPECT_TRUE (gone) << "Escape did not dismiss the chooser";
+    EXPECT_TRUE (app->isAlive()) << app->exitDescription();
+    EXPECT_TRUE (waitUntil ([&] { return editor.menuShows(); }, 3s));
+
     quitThroughCloseButton (window);
 }

@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/XKBlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <png.h>
@@ -268,6 +269,38 @@ void XSession::pressKey (const char* keysymName)
     XTestFakeKeyEvent (d, code, True, CurrentTime);
     XTestFakeKeyEvent (d, code, False, CurrentTime);
     XSync (d, False);
+}
+
+void XSession::typeText (const std::string& text)
+{
+    auto* d = dpy (display);
+    const KeyCode shift = XKeysymToKeycode (d, XK_Shift_L);
+    for (const char ch : text)
+    {
+        KeySym sym = NoSymbol;
+        switch (ch)
+        {
+            case '/': sym = XK_slash; break;
+            case '.': sym = XK_period; break;
+            case '-': sym = XK_minus; break;
+            case '_': sym = XK_underscore; break;
+            case '~': sym = XK_asciitilde; break;
+            default:  sym = (KeySym) (unsigned char) ch; break; // Latin-1 keysyms are the characters
+        }
+        const KeyCode code = XKeysymToKeycode (d, sym);
+        if (code == 0)
+            continue;
+        // The key's unshifted symbol tells whether Shift is needed for this character.
+        const bool needsShift = XkbKeycodeToKeysym (d, code, 0, 0) != sym;
+        if (needsShift)
+            XTestFakeKeyEvent (d, shift, True, CurrentTime);
+        XTestFakeKeyEvent (d, code, True, CurrentTime);
+        XTestFakeKeyEvent (d, code, False, CurrentTime);
+        if (needsShift)
+            XTestFakeKeyEvent (d, shift, False, CurrentTime);
+        XSync (d, False);
+        std::this_thread::sleep_for (std::chrono::milliseconds (10));
+    }
 }
 
 void XSession::requestClose (unsigned long window)

@@ -53,6 +53,8 @@ public:
     void click (int x, int y);
     void moveTo (int x, int y);
     void pressKey (const char* keysymName);
+    // Types plain text (letters, digits and / . - _ ~), holding Shift where the key needs it.
+    void typeText (const std::string& text);
     // The window manager's close request (WM_DELETE_WINDOW), as the title bar's close button sends it.
     void requestClose (unsigned long window);
 
