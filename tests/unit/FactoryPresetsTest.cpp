@@ -1,55 +1,22 @@
 #include <gtest/gtest.h>
 #include <cmath>
 
-#include <functional>
 #include <iterator>
 #include <string>
 
+#include "FactoryPresetFields.h"
 #include "FactoryPresets.h"
 #include "PluginProcessor.h"
 
+using zivo::test::kFactoryPresetFields;
+
 namespace
 {
-// Each preset field with the parameter it is written to.
-struct Field
-{
-    const char* paramID;
-    std::function<float (const FactoryPreset&)> value;
-};
-
-const std::vector<Field>& fields()
-{
-    static const std::vector<Field> all {
-        { "HARMONICS", [] (const FactoryPreset& p) { return p.harmonics; } },
-        { "WARMTH", [] (const FactoryPreset& p) { return p.warmth; } },
-        { "ZIVO_BOOST", [] (const FactoryPreset& p) { return p.zivoBoost; } },
-        { "MOVEMENT", [] (const FactoryPreset& p) { return p.movement; } },
-        { "WIDTH", [] (const FactoryPreset& p) { return p.width; } },
-        { "SAT_INPUT", [] (const FactoryPreset& p) { return p.satInput; } },
-        { "SATURATION", [] (const FactoryPreset& p) { return p.saturation; } },
-        { "SAT_OUTPUT", [] (const FactoryPreset& p) { return p.satOutput; } },
-        { "SAT_MIX", [] (const FactoryPreset& p) { return p.satMix; } },
-        { "VEL_SENS", [] (const FactoryPreset& p) { return p.velSens; } },
-        { "TONE", [] (const FactoryPreset& p) { return p.tone ? 1.0f : 0.0f; } },
-        { "MODE", [] (const FactoryPreset& p) { return p.mode ? 1.0f : 0.0f; } },
-        { "DECAY", [] (const FactoryPreset& p) { return p.decay ? 1.0f : 0.0f; } },
-        { "AMP_ATTACK", [] (const FactoryPreset& p) { return p.ampAttack; } },
-        { "AMP_DECAY", [] (const FactoryPreset& p) { return p.ampDecay; } },
-        { "AMP_SUSTAIN", [] (const FactoryPreset& p) { return p.ampSustain; } },
-        { "AMP_RELEASE", [] (const FactoryPreset& p) { return p.ampRelease; } },
-        { "JUNO_CHORUS", [] (const FactoryPreset& p) { return (float) p.junoChorus; } },
-        { "FILTER_RESO", [] (const FactoryPreset& p) { return p.filterReso; } },
-        { "FILTER_ENV", [] (const FactoryPreset& p) { return p.filterEnv; } },
-        { "FILTER_DECAY", [] (const FactoryPreset& p) { return p.filterDecay; } },
-    };
-    return all;
-}
-
 float fieldValue (const FactoryPreset& p, const std::string& id)
 {
-    for (const auto& f : fields())
-        if (id == f.paramID)
-            return f.value (p);
+    for (const auto& f : kFactoryPresetFields)
+        if (id == f.id)
+            return f.of (p);
     ADD_FAILURE() << "no field for " << id;
     return -1.0f;
 }
@@ -100,16 +67,16 @@ TEST (FactoryPresets, OnlyAcidUsesTheFilterAndZeroSustain)
 TEST (FactoryPresets, EveryValueLiesInItsParameterRange)
 {
     TARNSynthZivoProcessor processor;
-    for (const auto& f : fields())
+    for (const auto& f : kFactoryPresetFields)
     {
-        auto* param = processor.parameters.getParameter (f.paramID);
-        ASSERT_NE (param, nullptr) << f.paramID;
+        auto* param = processor.parameters.getParameter (f.id);
+        ASSERT_NE (param, nullptr) << f.id;
         const auto range = param->getNormalisableRange();
         for (const auto& p : kPresets)
         {
-            const auto v = f.value (p);
-            EXPECT_GE (v, range.start) << p.name << " " << f.paramID;
-            EXPECT_LE (v, range.end) << p.name << " " << f.paramID;
+            const auto v = f.of (p);
+            EXPECT_GE (v, range.start) << p.name << " " << f.id;
+            EXPECT_LE (v, range.end) << p.name << " " << f.id;
         }
     }
 }

@@ -1,46 +1,16 @@
 #include "PresetMenuTestRig.h"
 
+#include "FactoryPresetFields.h"
 #include "FactoryPresets.h"
 
 #include <climits>
 
 using zivo::test::EditorRig;
 using zivo::test::HostLog;
+using zivo::test::kFactoryPresetFields;
 
 namespace
 {
-// Each field of a factory row and the parameter it goes to, in the order applying writes them:
-// the chorus mode comes last, after the filter.
-struct Field
-{
-    const char* id;
-    float (*of) (const FactoryPreset&);
-};
-
-const Field kWrittenFields[] = {
-    { "HARMONICS", [] (const FactoryPreset& p) { return p.harmonics; } },
-    { "WARMTH", [] (const FactoryPreset& p) { return p.warmth; } },
-    { "ZIVO_BOOST", [] (const FactoryPreset& p) { return p.zivoBoost; } },
-    { "MOVEMENT", [] (const FactoryPreset& p) { return p.movement; } },
-    { "WIDTH", [] (const FactoryPreset& p) { return p.width; } },
-    { "SAT_INPUT", [] (const FactoryPreset& p) { return p.satInput; } },
-    { "SATURATION", [] (const FactoryPreset& p) { return p.saturation; } },
-    { "SAT_OUTPUT", [] (const FactoryPreset& p) { return p.satOutput; } },
-    { "SAT_MIX", [] (const FactoryPreset& p) { return p.satMix; } },
-    { "VEL_SENS", [] (const FactoryPreset& p) { return p.velSens; } },
-    { "TONE", [] (const FactoryPreset& p) { return p.tone ? 1.0f : 0.0f; } },
-    { "MODE", [] (const FactoryPreset& p) { return p.mode ? 1.0f : 0.0f; } },
-    { "DECAY", [] (const FactoryPreset& p) { return p.decay ? 1.0f : 0.0f; } },
-    { "AMP_ATTACK", [] (const FactoryPreset& p) { return p.ampAttack; } },
-    { "AMP_DECAY", [] (const FactoryPreset& p) { return p.ampDecay; } },
-    { "AMP_SUSTAIN", [] (const FactoryPreset& p) { return p.ampSustain; } },
-    { "AMP_RELEASE", [] (const FactoryPreset& p) { return p.ampRelease; } },
-    { "FILTER_RESO", [] (const FactoryPreset& p) { return p.filterReso; } },
-    { "FILTER_ENV", [] (const FactoryPreset& p) { return p.filterEnv; } },
-    { "FILTER_DECAY", [] (const FactoryPreset& p) { return p.filterDecay; } },
-    { "JUNO_CHORUS", [] (const FactoryPreset& p) { return (float) p.junoChorus; } },
-};
-
 // Parameters a factory preset never touches, with values no preset or default holds.
 struct Kept
 {
@@ -53,7 +23,7 @@ const Kept kKept[] = { { "ARP_ON", 1.0f }, { "ARP_BPM_OVERRIDE", 133.5f }, { "AR
 juce::StringArray expectedGestures()
 {
     juce::StringArray result;
-    for (const auto& f : kWrittenFields)
+    for (const auto& f : kFactoryPresetFields)
         result.addArray (juce::StringArray { juce::String ("b:") + f.id, juce::String ("e:") + f.id });
     return result;
 }
@@ -91,7 +61,7 @@ TEST (FactoryPresetApply, EveryPresetWritesItsValuesInOneGesturePairEachAndLeave
                 EXPECT_FALSE (log.touched (k.id)) << k.id;
         }
 
-        for (const auto& f : kWrittenFields)
+        for (const auto& f : kFactoryPresetFields)
             EXPECT_NEAR (rig.value (f.id), f.of (kPresets[index]), 1.0e-4f) << f.id;
 
         for (const auto& k : kKept)
