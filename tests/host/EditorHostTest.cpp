@@ -2,32 +2,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#if JUCE_LINUX
- #include <dlfcn.h>
-#endif
-
-namespace
-{
-// A bare X server without a window manager lacks some of the atoms the framework names,
-// and Xlib's default handler ends the process on the first such error. A host installs
-// its own handler; so does this test.
-void tolerateXErrors()
-{
-   #if JUCE_LINUX
-    using Handler = int (*) (void*, void*);
-    using SetHandler = Handler (*) (Handler);
-
-    static const bool installed = []
-    {
-        if (auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY))
-            if (auto* set = reinterpret_cast<SetHandler> (dlsym (x11, "XSetErrorHandler")))
-                set ([] (void*, void*) { return 0; });
-        return true;
-    }();
-    juce::ignoreUnused (installed);
-   #endif
-}
-} // namespace
+#include "support/BareXServer.h"
 
 #if JUCE_LINUX
 namespace juce::detail
@@ -74,7 +49,7 @@ struct HostWindow : public juce::DocumentWindow
 
 TEST (EditorHost, OpensResizesAndClosesInARealWindow)
 {
-    tolerateXErrors();
+    zivo::test::tolerateXErrors();
     auto instance = loadBuiltPlugin();
     ASSERT_NE (instance, nullptr);
     instance->prepareToPlay (44100.0, 512);

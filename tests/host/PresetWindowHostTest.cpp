@@ -5,6 +5,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "support/BareXServer.h"
 #include "support/HostedPlugin.h"
 
 #include <cstdlib>
@@ -120,23 +121,6 @@ private:
     int (*key) (void*, unsigned int, int, unsigned long) = nullptr;
 };
 
-// A bare X server has no window manager; Xlib's default handler would end the process on the
-// first error about its missing atoms.
-void tolerateXErrors()
-{
-    using Handler = int (*) (void*, void*);
-    using SetHandler = Handler (*) (Handler);
-
-    static const bool installed = []
-    {
-        if (auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY))
-            if (auto* set = reinterpret_cast<SetHandler> (dlsym (x11, "XSetErrorHandler")))
-                set ([] (void*, void*) { return 0; });
-        return true;
-    }();
-    juce::ignoreUnused (installed);
-}
-
 // Points the user's folders at a fresh temporary home for as long as it lives. This framework
 // finds the application-data folder below the home folder, so both are set.
 class TemporaryHome
@@ -185,7 +169,7 @@ struct HostWindow : public juce::DocumentWindow
 
 TEST (PresetWindowHost, PickAFactoryPresetAndSaveItAsAUserPresetThroughTheWindow)
 {
-    tolerateXErrors();
+    zivo::test::tolerateXErrors();
     TemporaryHome home;
     const auto presetFile = home.configFolder().getChildFile ("CorvinTessalyAudio/TARNSynthZivo/UserPresets.xml");
 

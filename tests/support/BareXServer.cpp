@@ -6,6 +6,8 @@
 // connection open for the life of the process: a bare server forgets its atoms when its last
 // client leaves.
 
+#include "BareXServer.h"
+
 #if defined(__linux__)
 #include <dlfcn.h>
 #include <initializer_list>
@@ -42,3 +44,20 @@ const bool windowManagerAtomsCreated = []
 }();
 } // namespace
 #endif
+
+void zivo::test::tolerateXErrors()
+{
+#if defined(__linux__)
+    using Handler = int (*) (void*, void*);
+    using SetHandler = Handler (*) (Handler);
+
+    static const bool installed = []
+    {
+        if (auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY))
+            if (auto* set = reinterpret_cast<SetHandler> (dlsym (x11, "XSetErrorHandler")))
+                set ([] (void*, void*) { return 0; });
+        return true;
+    }();
+    (void) installed;
+#endif
+}

@@ -3,32 +3,7 @@
 #include "PluginEditor.h"
 #include "PluginProcessor.h"
 
-#if JUCE_LINUX
- #include <dlfcn.h>
-#endif
-
-namespace
-{
-// A bare X server without a window manager lacks some of the atoms the framework names,
-// and Xlib's default handler ends the process on the first such error. A host installs
-// its own handler; so does this test.
-void tolerateXErrors()
-{
-   #if JUCE_LINUX
-    using Handler = int (*) (void*, void*);
-    using SetHandler = Handler (*) (Handler);
-
-    static const bool installed = []
-    {
-        if (auto* x11 = dlopen ("libX11.so.6", RTLD_LAZY))
-            if (auto* set = reinterpret_cast<SetHandler> (dlsym (x11, "XSetErrorHandler")))
-                set ([] (void*, void*) { return 0; });
-        return true;
-    }();
-    juce::ignoreUnused (installed);
-   #endif
-}
-} // namespace
+#include "support/BareXServer.h"
 
 namespace
 {
@@ -446,7 +421,7 @@ TEST_F (EditorWindow, PresetIndexIsReadOnceAndShownClamped)
 
 TEST (EditorLifecycle, OpeningAndClosingManyTimesKeepsTheParametersAttached)
 {
-    tolerateXErrors();
+    zivo::test::tolerateXErrors();
     auto processor = makeProcessor (juce::AudioProcessor::wrapperType_VST3);
     auto& width = *processor->parameters.getParameter ("WIDTH");
 
