@@ -2,25 +2,14 @@
 
 #include "PluginEditor.h"
 #include "PluginProcessor.h"
+#include "ProcessorForWrapper.h"
 
 #include "support/BareXServer.h"
 
+using zivo::test::makeProcessor;
+
 namespace
 {
-// A processor built as the framework builds it for one wrapper type.
-std::unique_ptr<TARNSynthZivoProcessor> makeProcessor (juce::AudioProcessor::WrapperType type)
-{
-    const auto previousHostType = juce::PluginHostType::jucePlugInClientCurrentWrapperType;
-    juce::PluginHostType::jucePlugInClientCurrentWrapperType = type;
-    juce::AudioProcessor::setTypeOfNextNewPlugin (type);
-
-    auto processor = std::make_unique<TARNSynthZivoProcessor>();
-
-    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
-    juce::PluginHostType::jucePlugInClientCurrentWrapperType = previousHostType;
-    return processor;
-}
-
 struct EditorWindow : public ::testing::Test
 {
     std::unique_ptr<TARNSynthZivoProcessor> processor = makeProcessor (juce::AudioProcessor::wrapperType_VST3);

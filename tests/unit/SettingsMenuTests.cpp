@@ -2,28 +2,19 @@
 
 #include "PluginEditor.h"
 #include "PluginProcessor.h"
+#include "ProcessorForWrapper.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_audio_plugin_client/juce_audio_plugin_client.h>
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
+
+using zivo::test::makeProcessor;
 
 namespace
 {
 using R = juce::Rectangle<int>;
 
 R ltrb (int l, int t, int r, int b) { return R::leftTopRightBottom (l, t, r, b); }
-
-// A processor built as the framework builds it for one wrapper type.
-std::unique_ptr<TARNSynthZivoProcessor> makeProcessor (juce::AudioProcessor::WrapperType type)
-{
-    const auto previousHostType = juce::PluginHostType::jucePlugInClientCurrentWrapperType;
-    juce::PluginHostType::jucePlugInClientCurrentWrapperType = type;
-    juce::AudioProcessor::setTypeOfNextNewPlugin (type);
-    auto processor = std::make_unique<TARNSynthZivoProcessor>();
-    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
-    juce::PluginHostType::jucePlugInClientCurrentWrapperType = previousHostType;
-    return processor;
-}
 
 std::vector<juce::Component*> standaloneRows (TARNSynthZivoEditor& e)
 {
