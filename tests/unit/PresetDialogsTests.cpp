@@ -1,65 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "OnDesktop.h"
 #include "PresetDialogs.h"
 
-namespace juce::detail
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
+using zivo::test::OnDesktop;
 
 namespace
 {
-// Runs what the message queue holds now (the text field reports Return and Escape through it).
-void dispatchPendingMessages()
-{
-    for (int i = 0; i < 100 && juce::detail::dispatchNextMessageOnSystemQueue (true); ++i)
-    {
-    }
-}
-
-// Shows a dialog in its own window at the editor's design size and feeds it mouse and key
-// events through that window, as the system would.
-class OnDesktop
-{
-public:
-    explicit OnDesktop (juce::Component& c, int width = 883, int height = 589) : comp (c)
-    {
-        comp.setBounds (0, 0, width, height);
-        comp.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
-        comp.setVisible (true);
-    }
-
-    ~OnDesktop() { comp.removeFromDesktop(); }
-
-    void click (juce::Point<int> p)
-    {
-        send (p, {});
-        send (p, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
-        send (p, {});
-    }
-
-    // A click on a child, at its centre.
-    void click (juce::Component& child) { click (comp.getLocalPoint (&child, child.getLocalBounds().getCentre())); }
-
-    bool key (int keyCode)
-    {
-        const auto used = comp.getPeer()->handleKeyPress (juce::KeyPress (keyCode));
-        dispatchPendingMessages();
-        return used;
-    }
-
-private:
-    void send (juce::Point<int> p, juce::ModifierKeys mods)
-    {
-        comp.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p.toFloat(), mods,
-                                          juce::MouseInputSource::defaultPressure,
-                                          juce::MouseInputSource::defaultOrientation,
-                                          juce::Time::currentTimeMillis());
-    }
-
-    juce::Component& comp;
-};
-
 // Counts the callbacks a dialog makes.
 struct Calls
 {

@@ -1,8 +1,8 @@
 #pragma once
 
 // A real processor and editor with the user-data folder pointed at a temporary folder, a record
-// of what the host hears, and a driver that shows the editor in its own window and feeds it
-// mouse and key events through that window.
+// of what the host hears, and (from OnDesktop.h) a driver that shows the editor in its own window
+// and feeds it mouse and key events through that window.
 
 #include <gtest/gtest.h>
 
@@ -10,24 +10,13 @@
 #include "PluginProcessor.h"
 #include "UserPresetFile.h"
 
+#include "OnDesktop.h"
+
 #include <memory>
 #include <vector>
 
-namespace juce::detail
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
-
 namespace zivo::test
 {
-// Runs what the message queue holds now (the text field reports Return, Escape and focus through it).
-inline void dispatchPendingMessages()
-{
-    for (int i = 0; i < 100 && juce::detail::dispatchNextMessageOnSystemQueue (true); ++i)
-    {
-    }
-}
-
 // A fresh user-data folder for as long as it lives; editors built meanwhile read and write only there.
 class TempUserFolder
 {
@@ -117,53 +106,5 @@ struct EditorRig
     juce::RangedAudioParameter& param (const juce::String& id) { return *processor->parameters.getParameter (id); }
     float value (const juce::String& id) { return param (id).convertFrom0to1 (param (id).getValue()); }
     void set (const juce::String& id, float plain) { param (id).setValueNotifyingHost (param (id).convertTo0to1 (plain)); }
-};
-
-// Shows a component in its own window at the given size and sends it real mouse and key events.
-class OnDesktop
-{
-public:
-    explicit OnDesktop (juce::Component& c, int width = 883, int height = 589) : comp (c)
-    {
-        comp.setSize (width, height);
-        comp.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
-        comp.setVisible (true);
-    }
-
-    ~OnDesktop() { comp.removeFromDesktop(); }
-
-    // A left click at a point of the window.
-    void click (juce::Point<int> p)
-    {
-        send (p, {});
-        send (p, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
-        send (p, {});
-    }
-
-    // A left click at a point of `child` (its centre by default).
-    void click (juce::Component& child, juce::Point<int> local)
-    {
-        click (comp.getLocalPoint (&child, local));
-    }
-
-    void click (juce::Component& child) { click (child, child.getLocalBounds().getCentre()); }
-
-    bool key (const juce::KeyPress& k)
-    {
-        const auto used = comp.getPeer()->handleKeyPress (k);
-        dispatchPendingMessages();
-        return used;
-    }
-
-private:
-    void send (juce::Point<int> p, juce::ModifierKeys mods)
-    {
-        comp.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p.toFloat(), mods,
-                                          juce::MouseInputSource::defaultPressure,
-                                          juce::MouseInputSource::defaultOrientation,
-                                          juce::Time::currentTimeMillis());
-    }
-
-    juce::Component& comp;
 };
 } // namespace zivo::test
