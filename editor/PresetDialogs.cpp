@@ -1,5 +1,7 @@
 #include "PresetDialogs.h"
 
+#include <utility>
+
 namespace
 {
 const juce::Colour cardFill { 0xFF1F1F1F };
@@ -53,6 +55,21 @@ juce::Rectangle<int> textRow (juce::Rectangle<int> card, int dy, int height)
 {
     return { card.getX() + 24, card.getY() + dy, juce::jmax (card.getWidth() - 48, 0), height };
 }
+
+// Runs an owner's callback; the owner may not have set it.
+void notify (const std::function<void()>& callback)
+{
+    if (callback)
+        callback();
+}
+
+// Shows one of the card's buttons, with a pointing hand over it.
+void addCardButton (juce::Component& dialog, juce::Button& button, std::function<void()> onClick)
+{
+    dialog.addAndMakeVisible (button);
+    button.setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    button.onClick = std::move (onClick);
+}
 } // namespace
 
 //==============================================================================
@@ -74,25 +91,12 @@ SavePresetDialog::SavePresetDialog()
     nameEditor.setIndents (8, 4);
 
     nameEditor.onReturnKey = [this] { fireSave(); };
-    nameEditor.onEscapeKey = [this]
-    {
-        if (onCancel)
-            onCancel();
-    };
+    nameEditor.onEscapeKey = [this] { notify (onCancel); };
 
     addAndMakeVisible (topDivider);
     addAndMakeVisible (bottomDivider);
-    addAndMakeVisible (saveButton);
-    saveButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
-    saveButton.onClick = [this] { fireSave(); };
-
-    addAndMakeVisible (cancelButton);
-    cancelButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
-    cancelButton.onClick = [this]
-    {
-        if (onCancel)
-            onCancel();
-    };
+    addCardButton (*this, saveButton, [this] { fireSave(); });
+    addCardButton (*this, cancelButton, [this] { notify (onCancel); });
 
     setInterceptsMouseClicks (true, true);
     setWantsKeyboardFocus (true);
@@ -124,8 +128,8 @@ void SavePresetDialog::fireSave()
 
 void SavePresetDialog::mouseDown (const juce::MouseEvent& e)
 {
-    if (! getCardBounds().contains (e.getPosition()) && onCancel)
-        onCancel();
+    if (! getCardBounds().contains (e.getPosition()))
+        notify (onCancel);
 }
 
 void SavePresetDialog::paint (juce::Graphics& g)
@@ -153,21 +157,8 @@ ConfirmDialog::ConfirmDialog()
 {
     addAndMakeVisible (divider);
 
-    addAndMakeVisible (confirmButton);
-    confirmButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
-    confirmButton.onClick = [this]
-    {
-        if (onConfirm)
-            onConfirm();
-    };
-
-    addAndMakeVisible (cancelButton);
-    cancelButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
-    cancelButton.onClick = [this]
-    {
-        if (onCancel)
-            onCancel();
-    };
+    addCardButton (*this, confirmButton, [this] { notify (onConfirm); });
+    addCardButton (*this, cancelButton, [this] { notify (onCancel); });
 
     setInterceptsMouseClicks (true, true);
     setWantsKeyboardFocus (true);
@@ -182,8 +173,8 @@ juce::Rectangle<int> ConfirmDialog::getCardBounds() const
 
 void ConfirmDialog::mouseDown (const juce::MouseEvent& e)
 {
-    if (! getCardBounds().contains (e.getPosition()) && onCancel)
-        onCancel();
+    if (! getCardBounds().contains (e.getPosition()))
+        notify (onCancel);
 }
 
 void ConfirmDialog::paint (juce::Graphics& g)
@@ -201,15 +192,13 @@ bool ConfirmDialog::keyPressed (const juce::KeyPress& key)
 {
     if (key == juce::KeyPress::returnKey)
     {
-        if (onConfirm)
-            onConfirm();
+        notify (onConfirm);
         return true;
     }
 
     if (key == juce::KeyPress::escapeKey)
     {
-        if (onCancel)
-            onCancel();
+        notify (onCancel);
         return true;
     }
 
