@@ -287,18 +287,7 @@ TARNSynthZivoEditor::TARNSynthZivoEditor (TARNSynthZivoProcessor& p)
 
     // 22. The preset this processor last applied; shown clamped, kept as it is for stepping.
     currentPresetIndex = processorRef.factoryPresetIndex.load();
-    const int shownPreset = juce::jlimit (0, 10, currentPresetIndex);
-
-    laf.accent = kAccent;
-    waveformDisplay.accent = kAccent;
-
-    presetNameButton.factoryIndex = shownPreset;
-    presetNameButton.currentUserPresetName = {};
-    presetNameButton.repaint();
-
-    presetDots.selectedIndex = shownPreset;
-    presetDots.accent = kAccent;
-    presetDots.repaint();
+    showFactoryPreset (juce::jlimit (0, 10, currentPresetIndex));
 
     // 23. The user's own presets, as they are on disk now.
     loadUserPresets();

@@ -40,6 +40,7 @@ public:
 
     // Factory presets.
     void applyPreset (int index);
+    void showFactoryPreset (int index);
     void setNormalized (const juce::String& paramID, float value);
 
     // User-preset store.

@@ -37,6 +37,13 @@ void TARNSynthZivoEditor::applyPreset (int index)
     setNormalized ("FILTER_DECAY", preset.filterDecay);
     setNormalized ("JUNO_CHORUS", (float) preset.junoChorus);
 
+    showFactoryPreset (index);
+    repaint();
+}
+
+// Shows factory preset `index` as the current sound: its name and dot, in the accent colour.
+void TARNSynthZivoEditor::showFactoryPreset (int index)
+{
     laf.accent = kAccent;
     waveformDisplay.accent = kAccent;
 
@@ -47,8 +54,6 @@ void TARNSynthZivoEditor::applyPreset (int index)
     presetDots.selectedIndex = index;
     presetDots.accent = kAccent;
     presetDots.repaint();
-
-    repaint();
 }
 
 // Writes a plain value to a parameter inside one change gesture; unknown IDs are ignored.
