@@ -10,6 +10,14 @@ inline float wrapPhase (float phase)
     return phase >= 1.0f ? phase - 1.0f : phase;
 }
 
+// The filter works out tan() of the cutoff whenever it is set: skip that when the cutoff is the
+// one it already has, which leaves its coefficients exactly as they are.
+inline void setCutoff (juce::dsp::StateVariableTPTFilter<float>& filter, float hz)
+{
+    if (! juce::exactlyEqual (filter.getCutoffFrequency(), hz))
+        filter.setCutoffFrequency (hz);
+}
+
 // Sine (h = 0) through triangle (h = 0.5) to the corrected saw (h = 1).
 inline float morphOscillator (float phase, float increment, float h)
 {
@@ -181,8 +189,8 @@ void SynthVoice::renderPiece (juce::AudioBuffer<float>& outputBuffer, int startS
         }
         cutoff = belowNyquist (cutoff);
 
-        lowpass1.setCutoffFrequency (cutoff);
-        lowpass2.setCutoffFrequency (cutoff);
+        setCutoff (lowpass1, cutoff);
+        setCutoff (lowpass2, cutoff);
         float y = lowpass2.processSample (0, lowpass1.processSample (0, x));
 
         const float body = bodyPeak.processSample (y);
@@ -205,7 +213,7 @@ void SynthVoice::renderPiece (juce::AudioBuffer<float>& outputBuffer, int startS
         y = dcOut;
 
         const float toneHz = toneCutoff.getNextValue();
-        toneFilter.setCutoffFrequency (belowNyquist (percussive ? 20000.0f : toneHz));
+        setCutoff (toneFilter, belowNyquist (percussive ? 20000.0f : toneHz));
         y = toneFilter.processSample (0, y);
 
         const float shelved = zivoShelf.processSample (y);
