@@ -129,6 +129,14 @@ void SynthVoice::renderPiece (juce::AudioBuffer<float>& outputBuffer, int startS
 
     const float tanhDrive = std::tanh (1.8f);
 
+    // "WARMTH" holds still for the whole call, and so do the shaper's drive, bias and the
+    // shaped bias that is taken off again.
+    const float warmth = state.warmth;
+    const bool shapeWarmth = warmth > 0.01f;
+    const float warmthDrive = 1.0f + 1.5f * warmth * warmth;
+    const float warmthBias = 0.06f * warmth;
+    const float shapedBias = shapeWarmth ? std::tanh (warmthBias * warmthDrive) : 0.0f;
+
     for (int i = 0; i < numSamples; ++i)
     {
         const bool percussive = state.percussive;
@@ -197,12 +205,9 @@ void SynthVoice::renderPiece (juce::AudioBuffer<float>& outputBuffer, int startS
         if (! percussive)
         {
             y = body;
-            const float warmth = state.warmth;
-            if (warmth > 0.01f)
+            if (shapeWarmth)
             {
-                const float drive = 1.0f + 1.5f * warmth * warmth;
-                const float bias = 0.06f * warmth;
-                const float shaped = (std::tanh ((y + bias) * drive) - std::tanh (bias * drive)) / drive;
+                const float shaped = (std::tanh ((y + warmthBias) * warmthDrive) - shapedBias) / warmthDrive;
                 y = (1.0f - warmth) * y + warmth * shaped;
             }
         }
