@@ -160,9 +160,6 @@ void SynthVoice::renderPiece (juce::AudioBuffer<float>& outputBuffer, int startS
         osc2Phase = wrapPhase (osc2Phase + osc2Inc);
         subPhase = wrapPhase (subPhase + subInc);
 
-        const float m1 = morphOscillator (osc1Phase, osc1Inc, h);
-        const float m2 = morphOscillator (osc2Phase, osc2Inc, h);
-
         float x = 0.0f;
         float click = 0.0f;
         if (percussive)
@@ -181,6 +178,9 @@ void SynthVoice::renderPiece (juce::AudioBuffer<float>& outputBuffer, int startS
         }
         else
         {
+            // Only this path hears the morphing oscillators; the percussive one plays a plain sine.
+            const float m1 = morphOscillator (osc1Phase, osc1Inc, h);
+            const float m2 = morphOscillator (osc2Phase, osc2Inc, h);
             x = 0.78f * (0.55f * m1 + 0.45f * m2) + 0.22f * std::sin (kTwoPi * subPhase);
         }
 
