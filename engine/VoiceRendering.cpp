@@ -122,7 +122,9 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int st
 
 void SynthVoice::renderPiece (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples, float h)
 {
-    scratch.clear();
+    // Every sample of channels 0 and 1 is written below, so only further channels need zeros.
+    for (int channel = 2; channel < scratch.getNumChannels(); ++channel)
+        scratch.clear (channel, 0, numSamples);
 
     float* left = scratch.getWritePointer (0);
     float* right = scratch.getNumChannels() > 1 ? scratch.getWritePointer (1) : nullptr;
