@@ -24,12 +24,6 @@ float SynthVoice::onePoleFor (float seconds) const
     return 1.0f - multiplierFor (seconds);
 }
 
-float SynthVoice::belowNyquist (float cutoffHz) const
-{
-    // 0.49 leaves every cutoff untouched from 44.1 kHz up and keeps tan() finite below it.
-    return juce::jmin (cutoffHz, 0.49f * sampleRate);
-}
-
 std::uint32_t SynthVoice::nextRandomState()
 {
     rngState = rngState * 1664525u + 1013904223u;

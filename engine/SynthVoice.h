@@ -124,8 +124,9 @@ private:
     float multiplierFor (float seconds) const;
     // 1 - multiplierFor(tau): the one-pole smoothing coefficient for tau seconds.
     float onePoleFor (float seconds) const;
-    // The state-variable filters need a cutoff below half the sample rate.
-    float belowNyquist (float cutoffHz) const;
+    // The state-variable filters need a cutoff below half the sample rate. Inline: it runs
+    // twice per sample. 0.49 leaves every cutoff untouched from 44.1 kHz up and keeps tan() finite below it.
+    float belowNyquist (float cutoffHz) const { return juce::jmin (cutoffHz, 0.49f * sampleRate); }
     void endNote();
     void renderPiece (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples, float morph);
 
