@@ -30,9 +30,21 @@ std::uint32_t SynthVoice::nextRandomState()
     return rngState;
 }
 
+void SynthVoice::updateSampleSteps()
+{
+    steps.drift = 1.0f / sampleRate;
+    steps.ampLfo = 0.22f / sampleRate;
+    steps.cutoffLfo1 = 0.17f / sampleRate;
+    steps.cutoffLfo2 = 0.23f / sampleRate;
+    steps.vibrato = 4.5f / sampleRate;
+    steps.note = noteHz / sampleRate;
+    steps.sub = 0.5f * noteHz / sampleRate;
+}
+
 void SynthVoice::prepareToPlay (double newSampleRate, int samplesPerBlock, int numOutputChannels)
 {
     sampleRate = (float) newSampleRate;
+    updateSampleSteps();
 
     // The filters keep one state per channel but the voice runs them on channel 0 only.
     const juce::dsp::ProcessSpec spec { newSampleRate,
@@ -107,6 +119,7 @@ void SynthVoice::startNote (int midiNoteNumber, float velocity, juce::Synthesise
 {
     noteVelocity = velocity;
     noteHz = (float) juce::MidiMessage::getMidiNoteInHertz (midiNoteNumber, 440.0);
+    updateSampleSteps();
 
     // A voice still sounding takes the new note over without a break.
     const bool fresh = envLevel < kFreshLevel;

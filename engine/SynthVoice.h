@@ -120,6 +120,21 @@ public:
     juce::AudioBuffer<float> scratch;
 
 private:
+    // Per-sample steps that depend only on the sample rate or the note, divided out when one of
+    // those changes instead of on every sample (the same quotients, so the same sound).
+    struct SampleSteps
+    {
+        float drift = 1.0f / 44100.0f;          // 1 / sr
+        float ampLfo = 0.22f / 44100.0f;        // 0.22 Hz
+        float cutoffLfo1 = 0.17f / 44100.0f;    // 0.17 Hz
+        float cutoffLfo2 = 0.23f / 44100.0f;    // 0.23 Hz
+        float vibrato = 4.5f / 44100.0f;        // 4.5 Hz
+        float note = 440.0f / 44100.0f;         // noteHz / sr
+        float sub = 0.5f * 440.0f / 44100.0f;   // 0.5 * noteHz / sr
+    };
+    SampleSteps steps;
+    void updateSampleSteps();
+
     // exp(-1 / (tau * sr)): the per-sample multiplier that decays by 1/e in tau seconds.
     float multiplierFor (float seconds) const;
     // 1 - multiplierFor(tau): the one-pole smoothing coefficient for tau seconds.

@@ -68,8 +68,8 @@ void SynthVoice::processRealism()
 
     if (m < 0.001f)
     {
-        osc1Inc = osc2Inc = noteHz / sampleRate;
-        subInc = 0.5f * noteHz / sampleRate;
+        osc1Inc = osc2Inc = steps.note;
+        subInc = steps.sub;
         ampMod = 1.0f;
         cutoffMod = 0.0f;
         return;
@@ -78,16 +78,16 @@ void SynthVoice::processRealism()
     realismRamp += (1.0f - realismRamp) * realismRampCoeff;
     const float d = m * realismRamp;
 
-    driftTime += 1.0f / sampleRate;
+    driftTime += steps.drift;
     const float w = kTwoPi * driftTime;
     const float cents = d * 12.0f * (std::sin (0.07f * w) + std::sin (0.19f * w)) * 0.5f;
 
     subInc = noteHz * std::exp2 (cents / 1200.0f) * 0.5f / sampleRate;
 
-    ampLfoPhase = wrapPhase (ampLfoPhase + 0.22f / sampleRate);
-    cutoffLfoPhase1 = wrapPhase (cutoffLfoPhase1 + 0.17f / sampleRate);
-    cutoffLfoPhase2 = wrapPhase (cutoffLfoPhase2 + 0.23f / sampleRate);
-    vibratoPhase = wrapPhase (vibratoPhase + 4.5f / sampleRate);
+    ampLfoPhase = wrapPhase (ampLfoPhase + steps.ampLfo);
+    cutoffLfoPhase1 = wrapPhase (cutoffLfoPhase1 + steps.cutoffLfo1);
+    cutoffLfoPhase2 = wrapPhase (cutoffLfoPhase2 + steps.cutoffLfo2);
+    vibratoPhase = wrapPhase (vibratoPhase + steps.vibrato);
 
     const float f = noteHz * std::exp2 ((cents + 10.0f * d * std::sin (kTwoPi * vibratoPhase)) / 1200.0f);
     osc1Inc = f / sampleRate;
@@ -149,7 +149,7 @@ void SynthVoice::renderPiece (juce::AudioBuffer<float>& outputBuffer, int startS
             pitchEnv *= pitchEnvCoeff;
             const float f = noteHz * std::exp (0.6931f * pitchEnv);
             osc1Inc = osc2Inc = f / sampleRate;
-            subInc = 0.5f * noteHz / sampleRate;
+            subInc = steps.sub;
             ampMod = 1.0f;
             cutoffMod = 0.0f;
         }
