@@ -225,14 +225,26 @@ void SynthVoice::stopNote (float, bool allowTailOff)
     }
 }
 
+float SynthVoice::pluckSeconds() const
+{
+    if (state.percussive)
+        return state.fastDecay ? 0.3f : 1.4f;
+    if (state.arpOn)
+        return state.fastDecay ? 0.4f : 1.5f;
+    return 0.05f;
+}
+
 float SynthVoice::getDecayCoeff() const
 {
-    float seconds = 0.05f;
-    if (state.percussive)
-        seconds = state.fastDecay ? 0.3f : 1.4f;
-    else if (state.arpOn)
-        seconds = state.fastDecay ? 0.4f : 1.5f;
-    return multiplierFor (seconds);
+    return multiplierFor (pluckSeconds());
+}
+
+float SynthVoice::pluckMultiplier()
+{
+    const float seconds = pluckSeconds();
+    if (! juce::exactlyEqual (seconds, pluckCache.seconds) || ! juce::exactlyEqual (sampleRate, pluckCache.rate))
+        pluckCache = { seconds, sampleRate, multiplierFor (seconds) };
+    return pluckCache.multiplier;
 }
 
 void SynthVoice::endNote()
@@ -304,7 +316,7 @@ void SynthVoice::processEnvelope()
                 envState = Release;
                 break;
             }
-            level *= getDecayCoeff();
+            level *= pluckMultiplier();
             if (level < kEndLevel)
                 endNote();
             break;

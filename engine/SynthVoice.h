@@ -135,6 +135,18 @@ private:
     SampleSteps steps;
     void updateSampleSteps();
 
+    // Pluck's time constant from the present switches, and its multiplier, whose exp() is
+    // worked out again only when the time constant or the sample rate is not the last one's.
+    float pluckSeconds() const;
+    float pluckMultiplier();
+    struct PluckCache
+    {
+        float seconds = -1.0f;
+        float rate = 0.0f;
+        float multiplier = 1.0f;
+    };
+    PluckCache pluckCache;
+
     // exp(-1 / (tau * sr)): the per-sample multiplier that decays by 1/e in tau seconds.
     float multiplierFor (float seconds) const;
     // 1 - multiplierFor(tau): the one-pole smoothing coefficient for tau seconds.
