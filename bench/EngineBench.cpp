@@ -70,6 +70,8 @@ std::unique_ptr<TARNSynthZivoProcessor> makeProcessor (int channels, const std::
     processor->setBusesLayout (layout);
     if (setUp)
         setUp (*processor);
+    // As a host's wrapper does: the processor's own rate first, which the movement stage reads.
+    processor->setRateAndBufferSizeDetails (kRate, kBlock);
     processor->prepareToPlay (kRate, kBlock);
     return processor;
 }

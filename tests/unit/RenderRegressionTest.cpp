@@ -134,6 +134,8 @@ Render render (const Sound& sound, int channels)
     else if (sound.preset == -2)
         applyHeaviest (processor);
 
+    // As a host's wrapper does: the processor's own rate first, which the movement stage reads.
+    processor.setRateAndBufferSizeDetails (kRate, kPreparedBlock);
     processor.prepareToPlay (kRate, kPreparedBlock);
 
     const auto events = performance();
@@ -184,19 +186,19 @@ std::string hex (std::uint64_t value)
 
 // Recorded from the engine as it was before any speed work.
 const Sound kSounds[] = {
-    { "default", -1, 0xbe1a4b0583a00705ull, 0x1967423c90e0da43ull },
+    { "default", -1, 0x308cd2b7e4962cd0ull, 0x1967423c90e0da43ull },
     { "WORSHIP SUB", 0, 0x507a3e99d535d729ull, 0x1804b93ac85507abull },
-    { "SOFT ZIVO", 1, 0x620cf8770fb1c5cdull, 0xe5fe3de74740ca71ull },
-    { "SYNTH SAW", 2, 0xd2eb527862e5ef59ull, 0xef20b2551fc8e8d2ull },
-    { "GOSPEL 808", 3, 0x00000cb1469091f9ull, 0x86b083423648c48eull },
+    { "SOFT ZIVO", 1, 0x3401e583c9b28921ull, 0xe5fe3de74740ca71ull },
+    { "SYNTH SAW", 2, 0xb56a181baf720fd3ull, 0xef20b2551fc8e8d2ull },
+    { "GOSPEL 808", 3, 0x2c245fb7a13dc707ull, 0x86b083423648c48eull },
     { "DEEP SUB", 4, 0xb14fb974628c6361ull, 0x3c4113c2eb8a9271ull },
-    { "VINTAGE 60", 5, 0x4ef316e87031c4a2ull, 0x96211d2c426dbecfull },
-    { "LADDER FUNK", 6, 0x3b3142d7f0317871ull, 0x7b1571d20db86a25ull },
-    { "REESE", 7, 0x11ac559a8d6e0bfcull, 0x8ed094af6b3802b9ull },
-    { "BRASS POLY", 8, 0xac0086c621905bf8ull, 0xdc7b2310ea882469ull },
-    { "RUBBER FUNK", 9, 0x73d5d15d497c30b5ull, 0x5ec6290ef1682ebeull },
-    { "ACID", 10, 0xc3d0a05fa9c142d5ull, 0x7023c3c11ce5193full },
-    { "heaviest", -2, 0x3e80652acd33afeeull, 0x98de340e376a495full },
+    { "VINTAGE 60", 5, 0x234a5b0b260c7a90ull, 0x96211d2c426dbecfull },
+    { "LADDER FUNK", 6, 0x4e2e9b1d17442271ull, 0x7b1571d20db86a25ull },
+    { "REESE", 7, 0xb618c8dac896f78full, 0x8ed094af6b3802b9ull },
+    { "BRASS POLY", 8, 0x2e5bdaa9abc8a358ull, 0xdc7b2310ea882469ull },
+    { "RUBBER FUNK", 9, 0x16e5300b4a55ef4cull, 0x5ec6290ef1682ebeull },
+    { "ACID", 10, 0x77fe16431be6eb55ull, 0x7023c3c11ce5193full },
+    { "heaviest", -2, 0xad887b7aadf4678cull, 0x98de340e376a495full },
 };
 
 void PrintTo (const Sound& sound, std::ostream* os) { *os << sound.name; }
