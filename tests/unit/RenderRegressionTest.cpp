@@ -208,6 +208,9 @@ class RenderRegression : public ::testing::TestWithParam<Sound> {};
 
 TEST_P (RenderRegression, OutputBitsMatchTheRecordedRender)
 {
+#if ! (defined (__linux__) && defined (__x86_64__))
+    GTEST_SKIP() << "references recorded with the x86-64 Linux maths library";
+#endif
     const auto& sound = GetParam();
     for (const int channels : { 2, 1 })
     {
