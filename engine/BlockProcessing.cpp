@@ -118,26 +118,26 @@ void TARNSynthZivoProcessor::processChunk (juce::AudioBuffer<float>& buffer, juc
 
     buffer.clear();
 
-    auto raw = [this] (const char* id) { return parameters.getRawParameterValue (id); };
+    const auto& raw = rawParameters;
 
     TARNState snapshot;
-    snapshot.percussive = isOn (raw ("MODE"));
-    snapshot.fastDecay = isOn (raw ("DECAY"));
-    snapshot.mellow = isOn (raw ("TONE"));
-    snapshot.arpOn = isOn (raw ("ARP_ON"));
-    snapshot.zivoBoost = raw ("ZIVO_BOOST")->load();
-    snapshot.harmonics = raw ("HARMONICS")->load();
-    snapshot.warmth = raw ("WARMTH")->load();
-    snapshot.movement = raw ("MOVEMENT")->load();
-    snapshot.velocitySensitivity = raw ("VEL_SENS")->load();
-    snapshot.ampAttack = raw ("AMP_ATTACK")->load();
-    snapshot.ampDecay = raw ("AMP_DECAY")->load();
-    snapshot.ampSustain = raw ("AMP_SUSTAIN")->load();
-    snapshot.ampRelease = raw ("AMP_RELEASE")->load();
-    snapshot.filterResonance = raw ("FILTER_RESO")->load();
-    snapshot.filterEnvAmount = raw ("FILTER_ENV")->load();
-    snapshot.filterDecay = raw ("FILTER_DECAY")->load();
-    chorus.mode = (int) raw ("JUNO_CHORUS")->load();
+    snapshot.percussive = isOn (raw.mode);
+    snapshot.fastDecay = isOn (raw.decay);
+    snapshot.mellow = isOn (raw.tone);
+    snapshot.arpOn = isOn (raw.arpOn);
+    snapshot.zivoBoost = raw.zivoBoost->load();
+    snapshot.harmonics = raw.harmonics->load();
+    snapshot.warmth = raw.warmth->load();
+    snapshot.movement = raw.movement->load();
+    snapshot.velocitySensitivity = raw.velSens->load();
+    snapshot.ampAttack = raw.ampAttack->load();
+    snapshot.ampDecay = raw.ampDecay->load();
+    snapshot.ampSustain = raw.ampSustain->load();
+    snapshot.ampRelease = raw.ampRelease->load();
+    snapshot.filterResonance = raw.filterReso->load();
+    snapshot.filterEnvAmount = raw.filterEnv->load();
+    snapshot.filterDecay = raw.filterDecay->load();
+    chorus.mode = (int) raw.junoChorus->load();
 
     for (int i = 0; i < synth.getNumVoices(); ++i)
         if (auto* voice = dynamic_cast<SynthVoice*> (synth.getVoice (i)))
@@ -148,12 +148,12 @@ void TARNSynthZivoProcessor::processChunk (juce::AudioBuffer<float>& buffer, juc
         if (const auto position = currentPlayHead->getPosition())
             hostBpm = position->getBpm().orFallback (120.0);
 
-    const bool arpOn = isOn (raw ("ARP_ON"));
+    const bool arpOn = isOn (raw.arpOn);
     if (arpeggiator.enabled && ! arpOn)
         arpeggiator.pendingStop = true;
     arpeggiator.enabled = arpOn;
-    arpeggiator.bpmOverride = raw ("ARP_BPM_OVERRIDE")->load();
-    arpeggiator.rate = (int) raw ("ARP_RATE")->load();
+    arpeggiator.bpmOverride = raw.arpBpmOverride->load();
+    arpeggiator.rate = (int) raw.arpRate->load();
     arpeggiator.mode = 0;
     arpeggiator.octaves = 1;
     arpeggiator.gate = 0.75f;
@@ -185,7 +185,7 @@ void TARNSynthZivoProcessor::processChunk (juce::AudioBuffer<float>& buffer, juc
 
     publishDisplayValues (n);
 
-    if (raw ("SAT_MIX")->load() > 0.001f && oversampler != nullptr)
+    if (raw.satMix->load() > 0.001f && oversampler != nullptr)
         processSaturator (buffer);
 
     processWidth (buffer);

@@ -25,7 +25,7 @@ void TARNSynthZivoProcessor::processDcBlocker (juce::AudioBuffer<float>& buffer)
 
 void TARNSynthZivoProcessor::processMasterVolume (juce::AudioBuffer<float>& buffer)
 {
-    masterVolumeSmoother.setTargetValue (parameters.getRawParameterValue ("MASTER_VOLUME")->load());
+    masterVolumeSmoother.setTargetValue (rawParameters.masterVolume->load());
 
     if (! masterVolumeSmoother.isSmoothing())
     {

@@ -9,6 +9,7 @@
 
 #include "Arpeggiator.h"
 #include "JunoChorus.h"
+#include "RawParameters.h"
 #include "SingleVoiceSynthesiser.h"
 #include "SynthVoice.h"
 #include "TARNState.h"
@@ -103,6 +104,9 @@ private:
     juce::MidiBuffer chunkMidi;
     juce::MidiBuffer rangeFilterScratch;
     int preparedBlockSize = 0;
+
+    // Built after `parameters` (declared above), from which it takes the values' addresses.
+    const RawParameters rawParameters { parameters };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TARNSynthZivoProcessor)
 };

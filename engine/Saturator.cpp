@@ -3,10 +3,10 @@
 
 void TARNSynthZivoProcessor::processSaturator (juce::AudioBuffer<float>& buffer)
 {
-    const float inputParam = parameters.getRawParameterValue ("SAT_INPUT")->load();
-    const float saturation = parameters.getRawParameterValue ("SATURATION")->load();
-    const float outputParam = parameters.getRawParameterValue ("SAT_OUTPUT")->load();
-    const float mix = parameters.getRawParameterValue ("SAT_MIX")->load();
+    const float inputParam = rawParameters.satInput->load();
+    const float saturation = rawParameters.saturation->load();
+    const float outputParam = rawParameters.satOutput->load();
+    const float mix = rawParameters.satMix->load();
 
     if (oversampler == nullptr)
         return;

@@ -24,21 +24,27 @@ float SynthVoice::onePoleFor (float seconds) const
     return 1.0f - multiplierFor (seconds);
 }
 
-float SynthVoice::belowNyquist (float cutoffHz) const
-{
-    // 0.49 leaves every cutoff untouched from 44.1 kHz up and keeps tan() finite below it.
-    return juce::jmin (cutoffHz, 0.49f * sampleRate);
-}
-
 std::uint32_t SynthVoice::nextRandomState()
 {
     rngState = rngState * 1664525u + 1013904223u;
     return rngState;
 }
 
+void SynthVoice::updateSampleSteps()
+{
+    steps.drift = 1.0f / sampleRate;
+    steps.ampLfo = 0.22f / sampleRate;
+    steps.cutoffLfo1 = 0.17f / sampleRate;
+    steps.cutoffLfo2 = 0.23f / sampleRate;
+    steps.vibrato = 4.5f / sampleRate;
+    steps.note = noteHz / sampleRate;
+    steps.sub = 0.5f * noteHz / sampleRate;
+}
+
 void SynthVoice::prepareToPlay (double newSampleRate, int samplesPerBlock, int numOutputChannels)
 {
     sampleRate = (float) newSampleRate;
+    updateSampleSteps();
 
     // The filters keep one state per channel but the voice runs them on channel 0 only.
     const juce::dsp::ProcessSpec spec { newSampleRate,
@@ -113,6 +119,7 @@ void SynthVoice::startNote (int midiNoteNumber, float velocity, juce::Synthesise
 {
     noteVelocity = velocity;
     noteHz = (float) juce::MidiMessage::getMidiNoteInHertz (midiNoteNumber, 440.0);
+    updateSampleSteps();
 
     // A voice still sounding takes the new note over without a break.
     const bool fresh = envLevel < kFreshLevel;
@@ -218,14 +225,26 @@ void SynthVoice::stopNote (float, bool allowTailOff)
     }
 }
 
+float SynthVoice::pluckSeconds() const
+{
+    if (state.percussive)
+        return state.fastDecay ? 0.3f : 1.4f;
+    if (state.arpOn)
+        return state.fastDecay ? 0.4f : 1.5f;
+    return 0.05f;
+}
+
 float SynthVoice::getDecayCoeff() const
 {
-    float seconds = 0.05f;
-    if (state.percussive)
-        seconds = state.fastDecay ? 0.3f : 1.4f;
-    else if (state.arpOn)
-        seconds = state.fastDecay ? 0.4f : 1.5f;
-    return multiplierFor (seconds);
+    return multiplierFor (pluckSeconds());
+}
+
+float SynthVoice::pluckMultiplier()
+{
+    const float seconds = pluckSeconds();
+    if (! juce::exactlyEqual (seconds, pluckCache.seconds) || ! juce::exactlyEqual (sampleRate, pluckCache.rate))
+        pluckCache = { seconds, sampleRate, multiplierFor (seconds) };
+    return pluckCache.multiplier;
 }
 
 void SynthVoice::endNote()
@@ -297,7 +316,7 @@ void SynthVoice::processEnvelope()
                 envState = Release;
                 break;
             }
-            level *= getDecayCoeff();
+            level *= pluckMultiplier();
             if (level < kEndLevel)
                 endNote();
             break;

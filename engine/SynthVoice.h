@@ -120,12 +120,40 @@ public:
     juce::AudioBuffer<float> scratch;
 
 private:
+    // Per-sample steps that depend only on the sample rate or the note, divided out when one of
+    // those changes instead of on every sample (the same quotients, so the same sound).
+    struct SampleSteps
+    {
+        float drift = 1.0f / 44100.0f;          // 1 / sr
+        float ampLfo = 0.22f / 44100.0f;        // 0.22 Hz
+        float cutoffLfo1 = 0.17f / 44100.0f;    // 0.17 Hz
+        float cutoffLfo2 = 0.23f / 44100.0f;    // 0.23 Hz
+        float vibrato = 4.5f / 44100.0f;        // 4.5 Hz
+        float note = 440.0f / 44100.0f;         // noteHz / sr
+        float sub = 0.5f * 440.0f / 44100.0f;   // 0.5 * noteHz / sr
+    };
+    SampleSteps steps;
+    void updateSampleSteps();
+
+    // Pluck's time constant from the present switches, and its multiplier, whose exp() is
+    // worked out again only when the time constant or the sample rate is not the last one's.
+    float pluckSeconds() const;
+    float pluckMultiplier();
+    struct PluckCache
+    {
+        float seconds = -1.0f;
+        float rate = 0.0f;
+        float multiplier = 1.0f;
+    };
+    PluckCache pluckCache;
+
     // exp(-1 / (tau * sr)): the per-sample multiplier that decays by 1/e in tau seconds.
     float multiplierFor (float seconds) const;
     // 1 - multiplierFor(tau): the one-pole smoothing coefficient for tau seconds.
     float onePoleFor (float seconds) const;
-    // The state-variable filters need a cutoff below half the sample rate.
-    float belowNyquist (float cutoffHz) const;
+    // The state-variable filters need a cutoff below half the sample rate. Inline: it runs
+    // twice per sample. 0.49 leaves every cutoff untouched from 44.1 kHz up and keeps tan() finite below it.
+    float belowNyquist (float cutoffHz) const { return juce::jmin (cutoffHz, 0.49f * sampleRate); }
     void endNote();
     void renderPiece (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples, float morph);
 

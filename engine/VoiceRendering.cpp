@@ -10,6 +10,14 @@ inline float wrapPhase (float phase)
     return phase >= 1.0f ? phase - 1.0f : phase;
 }
 
+// The filter works out tan() of the cutoff whenever it is set: skip that when the cutoff is the
+// one it already has, which leaves its coefficients exactly as they are.
+inline void setCutoff (juce::dsp::StateVariableTPTFilter<float>& filter, float hz)
+{
+    if (! juce::exactlyEqual (filter.getCutoffFrequency(), hz))
+        filter.setCutoffFrequency (hz);
+}
+
 // Sine (h = 0) through triangle (h = 0.5) to the corrected saw (h = 1).
 inline float morphOscillator (float phase, float increment, float h)
 {
@@ -60,8 +68,8 @@ void SynthVoice::processRealism()
 
     if (m < 0.001f)
     {
-        osc1Inc = osc2Inc = noteHz / sampleRate;
-        subInc = 0.5f * noteHz / sampleRate;
+        osc1Inc = osc2Inc = steps.note;
+        subInc = steps.sub;
         ampMod = 1.0f;
         cutoffMod = 0.0f;
         return;
@@ -70,16 +78,16 @@ void SynthVoice::processRealism()
     realismRamp += (1.0f - realismRamp) * realismRampCoeff;
     const float d = m * realismRamp;
 
-    driftTime += 1.0f / sampleRate;
+    driftTime += steps.drift;
     const float w = kTwoPi * driftTime;
     const float cents = d * 12.0f * (std::sin (0.07f * w) + std::sin (0.19f * w)) * 0.5f;
 
     subInc = noteHz * std::exp2 (cents / 1200.0f) * 0.5f / sampleRate;
 
-    ampLfoPhase = wrapPhase (ampLfoPhase + 0.22f / sampleRate);
-    cutoffLfoPhase1 = wrapPhase (cutoffLfoPhase1 + 0.17f / sampleRate);
-    cutoffLfoPhase2 = wrapPhase (cutoffLfoPhase2 + 0.23f / sampleRate);
-    vibratoPhase = wrapPhase (vibratoPhase + 4.5f / sampleRate);
+    ampLfoPhase = wrapPhase (ampLfoPhase + steps.ampLfo);
+    cutoffLfoPhase1 = wrapPhase (cutoffLfoPhase1 + steps.cutoffLfo1);
+    cutoffLfoPhase2 = wrapPhase (cutoffLfoPhase2 + steps.cutoffLfo2);
+    vibratoPhase = wrapPhase (vibratoPhase + steps.vibrato);
 
     const float f = noteHz * std::exp2 ((cents + 10.0f * d * std::sin (kTwoPi * vibratoPhase)) / 1200.0f);
     osc1Inc = f / sampleRate;
@@ -114,12 +122,22 @@ void SynthVoice::renderNextBlock (juce::AudioBuffer<float>& outputBuffer, int st
 
 void SynthVoice::renderPiece (juce::AudioBuffer<float>& outputBuffer, int startSample, int numSamples, float h)
 {
-    scratch.clear();
+    // Every sample of channels 0 and 1 is written below, so only further channels need zeros.
+    for (int channel = 2; channel < scratch.getNumChannels(); ++channel)
+        scratch.clear (channel, 0, numSamples);
 
     float* left = scratch.getWritePointer (0);
     float* right = scratch.getNumChannels() > 1 ? scratch.getWritePointer (1) : nullptr;
 
     const float tanhDrive = std::tanh (1.8f);
+
+    // "WARMTH" holds still for the whole call, and so do the shaper's drive, bias and the
+    // shaped bias that is taken off again.
+    const float warmth = state.warmth;
+    const bool shapeWarmth = warmth > 0.01f;
+    const float warmthDrive = 1.0f + 1.5f * warmth * warmth;
+    const float warmthBias = 0.06f * warmth;
+    const float shapedBias = shapeWarmth ? std::tanh (warmthBias * warmthDrive) : 0.0f;
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -131,7 +149,7 @@ void SynthVoice::renderPiece (juce::AudioBuffer<float>& outputBuffer, int startS
             pitchEnv *= pitchEnvCoeff;
             const float f = noteHz * std::exp (0.6931f * pitchEnv);
             osc1Inc = osc2Inc = f / sampleRate;
-            subInc = 0.5f * noteHz / sampleRate;
+            subInc = steps.sub;
             ampMod = 1.0f;
             cutoffMod = 0.0f;
         }
@@ -143,9 +161,6 @@ void SynthVoice::renderPiece (juce::AudioBuffer<float>& outputBuffer, int startS
         osc1Phase = wrapPhase (osc1Phase + osc1Inc);
         osc2Phase = wrapPhase (osc2Phase + osc2Inc);
         subPhase = wrapPhase (subPhase + subInc);
-
-        const float m1 = morphOscillator (osc1Phase, osc1Inc, h);
-        const float m2 = morphOscillator (osc2Phase, osc2Inc, h);
 
         float x = 0.0f;
         float click = 0.0f;
@@ -165,6 +180,9 @@ void SynthVoice::renderPiece (juce::AudioBuffer<float>& outputBuffer, int startS
         }
         else
         {
+            // Only this path hears the morphing oscillators; the percussive one plays a plain sine.
+            const float m1 = morphOscillator (osc1Phase, osc1Inc, h);
+            const float m2 = morphOscillator (osc2Phase, osc2Inc, h);
             x = 0.78f * (0.55f * m1 + 0.45f * m2) + 0.22f * std::sin (kTwoPi * subPhase);
         }
 
@@ -181,20 +199,17 @@ void SynthVoice::renderPiece (juce::AudioBuffer<float>& outputBuffer, int startS
         }
         cutoff = belowNyquist (cutoff);
 
-        lowpass1.setCutoffFrequency (cutoff);
-        lowpass2.setCutoffFrequency (cutoff);
+        setCutoff (lowpass1, cutoff);
+        setCutoff (lowpass2, cutoff);
         float y = lowpass2.processSample (0, lowpass1.processSample (0, x));
 
         const float body = bodyPeak.processSample (y);
         if (! percussive)
         {
             y = body;
-            const float warmth = state.warmth;
-            if (warmth > 0.01f)
+            if (shapeWarmth)
             {
-                const float drive = 1.0f + 1.5f * warmth * warmth;
-                const float bias = 0.06f * warmth;
-                const float shaped = (std::tanh ((y + bias) * drive) - std::tanh (bias * drive)) / drive;
+                const float shaped = (std::tanh ((y + warmthBias) * warmthDrive) - shapedBias) / warmthDrive;
                 y = (1.0f - warmth) * y + warmth * shaped;
             }
         }
@@ -205,7 +220,7 @@ void SynthVoice::renderPiece (juce::AudioBuffer<float>& outputBuffer, int startS
         y = dcOut;
 
         const float toneHz = toneCutoff.getNextValue();
-        toneFilter.setCutoffFrequency (belowNyquist (percussive ? 20000.0f : toneHz));
+        setCutoff (toneFilter, belowNyquist (percussive ? 20000.0f : toneHz));
         y = toneFilter.processSample (0, y);
 
         const float shelved = zivoShelf.processSample (y);
