@@ -146,7 +146,11 @@ void TARNSynthZivoProcessor::processChunk (juce::AudioBuffer<float>& buffer, juc
     auto* currentPlayHead = getPlayHead();
     if (currentPlayHead != nullptr)
         if (const auto position = currentPlayHead->getPosition())
-            hostBpm = position->getBpm().orFallback (120.0);
+        {
+            // A tempo that is not a number counts as none, as it does for the arpeggiator.
+            const auto bpm = position->getBpm().orFallback (120.0);
+            hostBpm = std::isnan (bpm) ? 120.0 : bpm;
+        }
 
     const bool arpOn = isOn (raw.arpOn);
     if (arpeggiator.enabled && ! arpOn)
@@ -185,8 +189,8 @@ void TARNSynthZivoProcessor::processChunk (juce::AudioBuffer<float>& buffer, juc
 
     publishDisplayValues (n);
 
-    if (raw.satMix->load() > 0.001f && oversampler != nullptr)
-        processSaturator (buffer);
+    if (const float satMix = raw.satMix->load(); satMix > 0.001f && oversampler != nullptr)
+        processSaturator (buffer, satMix);
 
     processWidth (buffer);
     processDcBlocker (buffer);

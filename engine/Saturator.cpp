@@ -3,10 +3,14 @@
 
 void TARNSynthZivoProcessor::processSaturator (juce::AudioBuffer<float>& buffer)
 {
+    processSaturator (buffer, rawParameters.satMix->load());
+}
+
+void TARNSynthZivoProcessor::processSaturator (juce::AudioBuffer<float>& buffer, float mix)
+{
     const float inputParam = rawParameters.satInput->load();
     const float saturation = rawParameters.saturation->load();
     const float outputParam = rawParameters.satOutput->load();
-    const float mix = rawParameters.satMix->load();
 
     if (oversampler == nullptr)
         return;

@@ -2,6 +2,7 @@
 #include "PluginProcessor.h"
 
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace
@@ -44,6 +45,7 @@ TEST (BlockProcessing, HostTempoFollowsThePlayHeadAndKeepsItsValueWithoutOne)
         { true, 143.5, true, 143.5 },
         { true, {}, false, 143.5 },    // no position: keep the last tempo
         { false, {}, false, 143.5 },   // no play head: keep it too
+        { true, std::numeric_limits<double>::quiet_NaN(), true, 120.0 }, // a tempo that is not a number
     };
 
     for (const auto& step : steps)
