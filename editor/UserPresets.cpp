@@ -59,6 +59,12 @@ void TARNSynthZivoEditor::applyUserPreset (int index)
         copy = retyped;
     }
 
+    // A value that is not a number would reach the sound as NaN; such a parameter takes its
+    // default, as one the preset does not name does.
+    for (auto child : copy)
+        if (child.hasProperty ("value") && ! isSavedParameterValue (child.getProperty ("value").toString()))
+            child.removeProperty ("value", nullptr);
+
     processorRef.parameters.replaceState (copy);
 
     presetNameButton.currentUserPresetName = name;

@@ -3,16 +3,12 @@
 
 #include <cmath>
 
-namespace
-{
-// A saved value as this processor writes it: a plain finite number.
-bool isNumber (const juce::String& text)
+bool isSavedParameterValue (const juce::String& text)
 {
     const auto trimmed = text.trim();
     return trimmed.isNotEmpty() && trimmed.containsOnly ("0123456789+-.eE")
            && std::isfinite (trimmed.getDoubleValue());
 }
-} // namespace
 
 TARNSynthZivoProcessor::TARNSynthZivoProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
@@ -82,7 +78,7 @@ void TARNSynthZivoProcessor::setStateInformation (const void* data, int sizeInBy
             child.setProperty ("value", current, nullptr);
             restored.appendChild (child, nullptr);
         }
-        else if (child.hasProperty ("value") && ! isNumber (child.getProperty ("value").toString()))
+        else if (child.hasProperty ("value") && ! isSavedParameterValue (child.getProperty ("value").toString()))
         {
             child.setProperty ("value", current, nullptr);
         }

@@ -14,6 +14,10 @@
 #include "SynthVoice.h"
 #include "TARNState.h"
 
+// True for a parameter value as this processor saves it: a plain finite number. Anything else in
+// a saved state or preset (text, "nan", "inf") must not reach a parameter.
+bool isSavedParameterValue (const juce::String& text);
+
 class TARNSynthZivoProcessor : public juce::AudioProcessor
 {
 public:

@@ -260,3 +260,23 @@ TEST (UserPresetsInTheEditor, PresetOfAnotherTypeAppliesItsValuesAndTheStateStil
     rig.editor->applyUserPreset (1);
     EXPECT_TRUE (rig.editor->presetNameButton.currentUserPresetName.isEmpty());
 }
+
+TEST (UserPresetsInTheEditor, ValuesThatAreNotNumbersApplyAsDefaultsNeverAsNaN)
+{
+    EditorRig rig;
+    juce::ValueTree store ("TARNUserPresets");
+    auto broken = rig.processor->parameters.copyState();
+    broken.setProperty ("userPresetName", "Broken", nullptr);
+    broken.getChildWithProperty ("id", "WIDTH").setProperty ("value", "nan", nullptr);
+    broken.getChildWithProperty ("id", "SAT_MIX").setProperty ("value", "inf", nullptr);
+    broken.getChildWithProperty ("id", "WARMTH").setProperty ("value", "lots", nullptr);
+    broken.getChildWithProperty ("id", "HARMONICS").setProperty ("value", 0.4f, nullptr);
+    store.addChild (broken, -1, nullptr);
+    ASSERT_TRUE (UserPresetFile().write (store));
+    rig.rebuildEditor();
+
+    rig.editor->applyUserPreset (0);
+    EXPECT_NEAR (rig.value ("HARMONICS"), 0.4f, 1.0e-6f);
+    for (const char* id : { "WIDTH", "SAT_MIX", "WARMTH" })
+        EXPECT_EQ (rig.value (id), 0.0f) << id; // their defaults
+}
