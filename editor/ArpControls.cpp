@@ -46,7 +46,8 @@ void TARNSynthZivoEditor::timerCallback()
 
     // Below 1 the arpeggiator follows the host: its tempo shows faded, a typed one at full strength.
     const float overrideBpm = rawValue (parameters, "ARP_BPM_OVERRIDE");
-    const bool followsHost = overrideBpm < 1.0f;
+    // A value that is not a number cannot be shown as one; the arpeggiator then follows the host too.
+    const bool followsHost = ! (overrideBpm >= 1.0f);
     const int shown = followsHost ? wholeHostBpm (processorRef.hostBpm.load()) : (int) overrideBpm;
 
     bpmBox.setText (juce::String (shown), false);
