@@ -5,6 +5,7 @@
 #include "JunoChorus.h"
 #include "PluginProcessor.h"
 #include "SynthVoice.h"
+#include "support/Sounds.h"
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +20,10 @@
 // second, so sounds that decay by themselves still play. Counters: "rtf" is audio seconds per
 // CPU second (the real-time factor), "worstBlockUs" the longest single block in wall time.
 
+using zivo::test::applyFactoryPreset;
+using zivo::test::applyHeaviest;
+using zivo::test::setReal;
+
 namespace
 {
 constexpr double kRate = 48000.0;
@@ -27,40 +32,6 @@ constexpr int kBlocksPerSecond = 94;
 constexpr double kAudioSecondsPerIteration = kBlocksPerSecond * kBlock / kRate;
 
 using Clock = std::chrono::steady_clock;
-
-void setReal (TARNSynthZivoProcessor& processor, const char* id, float value)
-{
-    if (auto* param = processor.parameters.getParameter (id))
-        param->setValueNotifyingHost (param->convertTo0to1 (value));
-}
-
-// As the editor applies a factory preset: each value converted by its parameter, chorus last.
-void applyFactoryPreset (TARNSynthZivoProcessor& processor, const FactoryPreset& p)
-{
-    const std::pair<const char*, float> values[] = {
-        { "HARMONICS", p.harmonics },    { "WARMTH", p.warmth },           { "ZIVO_BOOST", p.zivoBoost },
-        { "MOVEMENT", p.movement },      { "WIDTH", p.width },             { "SAT_INPUT", p.satInput },
-        { "SATURATION", p.saturation },  { "SAT_OUTPUT", p.satOutput },    { "SAT_MIX", p.satMix },
-        { "VEL_SENS", p.velSens },       { "TONE", p.tone ? 1.0f : 0.0f }, { "MODE", p.mode ? 1.0f : 0.0f },
-        { "DECAY", p.decay ? 1.0f : 0.0f }, { "AMP_ATTACK", p.ampAttack }, { "AMP_DECAY", p.ampDecay },
-        { "AMP_SUSTAIN", p.ampSustain }, { "AMP_RELEASE", p.ampRelease },  { "FILTER_RESO", p.filterReso },
-        { "FILTER_ENV", p.filterEnv },   { "FILTER_DECAY", p.filterDecay }, { "JUNO_CHORUS", (float) p.junoChorus },
-    };
-    for (const auto& [id, value] : values)
-        setReal (processor, id, value);
-}
-
-// Every stage at work at once.
-void applyHeaviest (TARNSynthZivoProcessor& processor)
-{
-    setReal (processor, "JUNO_CHORUS", 3.0f);
-    setReal (processor, "MOVEMENT", 1.0f);
-    setReal (processor, "SAT_MIX", 1.0f);
-    setReal (processor, "WIDTH", 1.0f);
-    setReal (processor, "ARP_ON", 1.0f);
-    setReal (processor, "ARP_BPM_OVERRIDE", 300.0f);
-    setReal (processor, "ARP_RATE", 2.0f);
-}
 
 std::unique_ptr<TARNSynthZivoProcessor> makeProcessor (int channels, const std::function<void (TARNSynthZivoProcessor&)>& setUp)
 {

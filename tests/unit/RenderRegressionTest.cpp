@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include "FactoryPresets.h"
 #include "PluginProcessor.h"
+#include "support/Sounds.h"
 
 #include <cctype>
 #include <cmath>
@@ -15,6 +16,10 @@
 // the values recorded before the engine was tuned for speed: a faster engine must not change
 // a single sample. The reference values hold for this platform's maths library and compiler
 // settings; a deliberate change of the sound means recording them again.
+
+using zivo::test::applyFactoryPreset;
+using zivo::test::applyHeaviest;
+using zivo::test::setReal;
 
 namespace
 {
@@ -58,40 +63,6 @@ std::vector<TimedEvent> performance()
 
 constexpr int kControlMoveSample = 26000;
 
-void setReal (TARNSynthZivoProcessor& processor, const char* id, float value)
-{
-    auto* param = processor.parameters.getParameter (id);
-    ASSERT_NE (param, nullptr) << id;
-    param->setValueNotifyingHost (param->convertTo0to1 (value));
-}
-
-// The values a factory preset writes, in the order the editor writes them.
-void applyFactoryPreset (TARNSynthZivoProcessor& processor, const FactoryPreset& p)
-{
-    const std::pair<const char*, float> values[] = {
-        { "HARMONICS", p.harmonics },    { "WARMTH", p.warmth },           { "ZIVO_BOOST", p.zivoBoost },
-        { "MOVEMENT", p.movement },      { "WIDTH", p.width },             { "SAT_INPUT", p.satInput },
-        { "SATURATION", p.saturation },  { "SAT_OUTPUT", p.satOutput },    { "SAT_MIX", p.satMix },
-        { "VEL_SENS", p.velSens },       { "TONE", p.tone ? 1.0f : 0.0f }, { "MODE", p.mode ? 1.0f : 0.0f },
-        { "DECAY", p.decay ? 1.0f : 0.0f }, { "AMP_ATTACK", p.ampAttack }, { "AMP_DECAY", p.ampDecay },
-        { "AMP_SUSTAIN", p.ampSustain }, { "AMP_RELEASE", p.ampRelease },  { "FILTER_RESO", p.filterReso },
-        { "FILTER_ENV", p.filterEnv },   { "FILTER_DECAY", p.filterDecay }, { "JUNO_CHORUS", (float) p.junoChorus },
-    };
-    for (const auto& [id, value] : values)
-        setReal (processor, id, value);
-}
-
-// Every stage at work: both choruses, full movement, saturation and width, a fast arpeggio.
-void applyHeaviest (TARNSynthZivoProcessor& processor)
-{
-    setReal (processor, "JUNO_CHORUS", 3.0f);
-    setReal (processor, "MOVEMENT", 1.0f);
-    setReal (processor, "SAT_MIX", 1.0f);
-    setReal (processor, "WIDTH", 1.0f);
-    setReal (processor, "ARP_ON", 1.0f);
-    setReal (processor, "ARP_BPM_OVERRIDE", 300.0f);
-    setReal (processor, "ARP_RATE", 2.0f);
-}
 
 struct Sound
 {

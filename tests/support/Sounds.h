@@ -1,0 +1,46 @@
+#pragma once
+
+// The sounds the regression test and the benchmark play: a factory preset applied as the editor
+// applies it, and the setting with every stage at work.
+
+#include "FactoryPresets.h"
+#include "PluginProcessor.h"
+
+#include <utility>
+
+namespace zivo::test
+{
+inline void setReal (TARNSynthZivoProcessor& processor, const char* id, float value)
+{
+    if (auto* param = processor.parameters.getParameter (id))
+        param->setValueNotifyingHost (param->convertTo0to1 (value));
+}
+
+// The values a factory preset writes, each converted by its parameter, in the editor's order (chorus last).
+inline void applyFactoryPreset (TARNSynthZivoProcessor& processor, const FactoryPreset& p)
+{
+    const std::pair<const char*, float> values[] = {
+        { "HARMONICS", p.harmonics },    { "WARMTH", p.warmth },           { "ZIVO_BOOST", p.zivoBoost },
+        { "MOVEMENT", p.movement },      { "WIDTH", p.width },             { "SAT_INPUT", p.satInput },
+        { "SATURATION", p.saturation },  { "SAT_OUTPUT", p.satOutput },    { "SAT_MIX", p.satMix },
+        { "VEL_SENS", p.velSens },       { "TONE", p.tone ? 1.0f : 0.0f }, { "MODE", p.mode ? 1.0f : 0.0f },
+        { "DECAY", p.decay ? 1.0f : 0.0f }, { "AMP_ATTACK", p.ampAttack }, { "AMP_DECAY", p.ampDecay },
+        { "AMP_SUSTAIN", p.ampSustain }, { "AMP_RELEASE", p.ampRelease },  { "FILTER_RESO", p.filterReso },
+        { "FILTER_ENV", p.filterEnv },   { "FILTER_DECAY", p.filterDecay }, { "JUNO_CHORUS", (float) p.junoChorus },
+    };
+    for (const auto& [id, value] : values)
+        setReal (processor, id, value);
+}
+
+// Every stage at work: both choruses, full movement, saturation and width, a fast arpeggio.
+inline void applyHeaviest (TARNSynthZivoProcessor& processor)
+{
+    setReal (processor, "JUNO_CHORUS", 3.0f);
+    setReal (processor, "MOVEMENT", 1.0f);
+    setReal (processor, "SAT_MIX", 1.0f);
+    setReal (processor, "WIDTH", 1.0f);
+    setReal (processor, "ARP_ON", 1.0f);
+    setReal (processor, "ARP_BPM_OVERRIDE", 300.0f);
+    setReal (processor, "ARP_RATE", 2.0f);
+}
+} // namespace zivo::test
