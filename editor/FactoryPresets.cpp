@@ -17,3 +17,15 @@ const FactoryPreset kPresets[kNumFactoryPresets] =
     { "ACID",           0.9f,  0.12f, 0.3f,  0.04f, 0.0f,  0.5f,  0.28f, 0.62f, 0.15f, 0.2f,   false, false, true,   0.002f, 0.55f,  0.0f,  0.06f, 0,   0.9f, 0.92f, 0.42f },
 };
 // clang-format on
+
+std::array<std::pair<const char*, float>, 21> presetParameterValues (const FactoryPreset& p)
+{
+    const auto flag = [] (bool on) { return on ? 1.0f : 0.0f; };
+    return { { { "HARMONICS", p.harmonics },     { "WARMTH", p.warmth },           { "ZIVO_BOOST", p.zivoBoost },
+               { "MOVEMENT", p.movement },       { "WIDTH", p.width },             { "SAT_INPUT", p.satInput },
+               { "SATURATION", p.saturation },   { "SAT_OUTPUT", p.satOutput },    { "SAT_MIX", p.satMix },
+               { "VEL_SENS", p.velSens },        { "TONE", flag (p.tone) },        { "MODE", flag (p.mode) },
+               { "DECAY", flag (p.decay) },      { "AMP_ATTACK", p.ampAttack },    { "AMP_DECAY", p.ampDecay },
+               { "AMP_SUSTAIN", p.ampSustain },  { "AMP_RELEASE", p.ampRelease },  { "FILTER_RESO", p.filterReso },
+               { "FILTER_ENV", p.filterEnv },    { "FILTER_DECAY", p.filterDecay }, { "JUNO_CHORUS", (float) p.junoChorus } } };
+}

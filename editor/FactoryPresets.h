@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <utility>
+
 // One built-in sound: the plain values (each in its parameter's own range and unit) that
 // applying it writes. The arpeggiator and the master volume are not part of a preset.
 struct FactoryPreset
@@ -37,3 +40,7 @@ constexpr int kNumFactoryPresets = 11;
 
 // The factory presets; the row index is the preset number everywhere (saved index, dots, tags).
 extern const FactoryPreset kPresets[kNumFactoryPresets];
+
+// The 21 parameters a factory preset sets, with its values in real units, in the order they are
+// written (the chorus mode last); the arpeggiator and the master volume are not among them.
+std::array<std::pair<const char*, float>, 21> presetParameterValues (const FactoryPreset& preset);

@@ -12,30 +12,8 @@ void TARNSynthZivoEditor::applyPreset (int index)
     currentPresetIndex = index;
     processorRef.factoryPresetIndex.store (index);
 
-    const auto& preset = kPresets[index];
-    const auto flag = [] (bool on) { return on ? 1.0f : 0.0f; };
-
-    setNormalized ("HARMONICS", preset.harmonics);
-    setNormalized ("WARMTH", preset.warmth);
-    setNormalized ("ZIVO_BOOST", preset.zivoBoost);
-    setNormalized ("MOVEMENT", preset.movement);
-    setNormalized ("WIDTH", preset.width);
-    setNormalized ("SAT_INPUT", preset.satInput);
-    setNormalized ("SATURATION", preset.saturation);
-    setNormalized ("SAT_OUTPUT", preset.satOutput);
-    setNormalized ("SAT_MIX", preset.satMix);
-    setNormalized ("VEL_SENS", preset.velSens);
-    setNormalized ("TONE", flag (preset.tone));
-    setNormalized ("MODE", flag (preset.mode));
-    setNormalized ("DECAY", flag (preset.decay));
-    setNormalized ("AMP_ATTACK", preset.ampAttack);
-    setNormalized ("AMP_DECAY", preset.ampDecay);
-    setNormalized ("AMP_SUSTAIN", preset.ampSustain);
-    setNormalized ("AMP_RELEASE", preset.ampRelease);
-    setNormalized ("FILTER_RESO", preset.filterReso);
-    setNormalized ("FILTER_ENV", preset.filterEnv);
-    setNormalized ("FILTER_DECAY", preset.filterDecay);
-    setNormalized ("JUNO_CHORUS", (float) preset.junoChorus);
+    for (const auto& [id, value] : presetParameterValues (kPresets[index]))
+        setNormalized (id, value);
 
     showFactoryPreset (index);
     repaint();

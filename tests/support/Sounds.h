@@ -19,16 +19,7 @@ inline void setReal (TARNSynthZivoProcessor& processor, const char* id, float va
 // The values a factory preset writes, each converted by its parameter, in the editor's order (chorus last).
 inline void applyFactoryPreset (TARNSynthZivoProcessor& processor, const FactoryPreset& p)
 {
-    const std::pair<const char*, float> values[] = {
-        { "HARMONICS", p.harmonics },    { "WARMTH", p.warmth },           { "ZIVO_BOOST", p.zivoBoost },
-        { "MOVEMENT", p.movement },      { "WIDTH", p.width },             { "SAT_INPUT", p.satInput },
-        { "SATURATION", p.saturation },  { "SAT_OUTPUT", p.satOutput },    { "SAT_MIX", p.satMix },
-        { "VEL_SENS", p.velSens },       { "TONE", p.tone ? 1.0f : 0.0f }, { "MODE", p.mode ? 1.0f : 0.0f },
-        { "DECAY", p.decay ? 1.0f : 0.0f }, { "AMP_ATTACK", p.ampAttack }, { "AMP_DECAY", p.ampDecay },
-        { "AMP_SUSTAIN", p.ampSustain }, { "AMP_RELEASE", p.ampRelease },  { "FILTER_RESO", p.filterReso },
-        { "FILTER_ENV", p.filterEnv },   { "FILTER_DECAY", p.filterDecay }, { "JUNO_CHORUS", (float) p.junoChorus },
-    };
-    for (const auto& [id, value] : values)
+    for (const auto& [id, value] : presetParameterValues (p))
         setReal (processor, id, value);
 }
 
