@@ -5,17 +5,12 @@
 
 #include "FactoryPresets.h"
 #include "PluginProcessor.h"
+#include "support/Parameters.h"
 
 #include <utility>
 
 namespace zivo::test
 {
-inline void setReal (TARNSynthZivoProcessor& processor, const char* id, float value)
-{
-    if (auto* param = processor.parameters.getParameter (id))
-        param->setValueNotifyingHost (param->convertTo0to1 (value));
-}
-
 // The values a factory preset writes, each converted by its parameter, in the editor's order (chorus last).
 inline void applyFactoryPreset (TARNSynthZivoProcessor& processor, const FactoryPreset& p)
 {

@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 #include <vector>
+#include "support/Parameters.h"
 
 namespace
 {
@@ -343,11 +344,7 @@ TEST (Arpeggiator, ProcessorEndsTheArpNoteInTheBlockThatReadsArpOnAsOff)
     TARNSynthZivoProcessor processor;
     processor.prepareToPlay (kRate, 512);
 
-    auto setParam = [&processor] (const char* id, float value)
-    {
-        auto* param = processor.parameters.getParameter (id);
-        param->setValueNotifyingHost (param->convertTo0to1 (value));
-    };
+    auto setParam = [&processor] (const char* id, float value) { zivo::test::setReal (processor, id, value); };
     setParam ("ARP_ON", 1.0f);
 
     juce::AudioBuffer<float> buffer (2, 512);

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include "support/Parameters.h"
+
+using zivo::test::setReal;
 
 namespace
 {
@@ -17,12 +20,6 @@ struct FakePlayHead : juce::AudioPlayHead
         return *position;
     }
 };
-
-void setReal (TARNSynthZivoProcessor& processor, const juce::String& id, float value)
-{
-    auto* param = processor.parameters.getParameter (id);
-    param->setValueNotifyingHost (param->convertTo0to1 (value));
-}
 
 void process (TARNSynthZivoProcessor& processor, int numSamples, juce::MidiBuffer midi = {})
 {

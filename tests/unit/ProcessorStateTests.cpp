@@ -3,6 +3,9 @@
 
 #include <cmath>
 #include <map>
+#include "support/Parameters.h"
+
+using zivo::test::setReal;
 
 namespace
 {
@@ -15,12 +18,6 @@ Values readAll (TARNSynthZivoProcessor& processor)
         if (auto* withId = dynamic_cast<juce::AudioProcessorParameterWithID*> (p))
             values[withId->getParameterID()] = processor.parameters.getRawParameterValue (withId->getParameterID())->load();
     return values;
-}
-
-void setReal (TARNSynthZivoProcessor& processor, const juce::String& id, float value)
-{
-    auto* param = processor.parameters.getParameter (id);
-    param->setValueNotifyingHost (param->convertTo0to1 (value));
 }
 
 juce::MemoryBlock blockFromXml (const juce::String& xmlText)

@@ -11,6 +11,9 @@
 #include <new>
 #include <tuple>
 #include <vector>
+#include "support/Parameters.h"
+
+using zivo::test::setReal;
 
 #if defined(__GLIBC__)
  #define ZIVO_WATCH_C_ALLOCATOR 1
@@ -178,13 +181,6 @@ struct PlayingHost : juce::AudioPlayHead
     juce::int64 samplePosition = 0;
 };
 
-void setParameter (TARNSynthZivoProcessor& p, const char* id, float value)
-{
-    auto* parameter = p.parameters.getParameter (id);
-    ASSERT_NE (parameter, nullptr) << id;
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
-
 constexpr int maxBlock = 512;
 constexpr int warmUpBlocks = 120;
 constexpr int measuredBlocks = 360;
@@ -235,17 +231,17 @@ TEST_P (RealtimeAllocation, ProcessBlockNeverTouchesTheHeap)
     p.setRateAndBufferSizeDetails (44100.0, maxBlock);
     p.prepareToPlay (44100.0, maxBlock);
 
-    setParameter (p, "ARP_ON", arpOn ? 1.0f : 0.0f);
-    setParameter (p, "ARP_RATE", 2.0f);
-    setParameter (p, "JUNO_CHORUS", (float) chorusMode);
-    setParameter (p, "SAT_MIX", 0.5f);
-    setParameter (p, "SATURATION", 0.6f);
-    setParameter (p, "MOVEMENT", 0.7f);
-    setParameter (p, "WIDTH", 0.8f);
-    setParameter (p, "MODE", 1.0f);
-    setParameter (p, "HARMONICS", 0.6f);
-    setParameter (p, "WARMTH", 0.4f);
-    setParameter (p, "FILTER_ENV", 0.5f);
+    setReal (p, "ARP_ON", arpOn ? 1.0f : 0.0f);
+    setReal (p, "ARP_RATE", 2.0f);
+    setReal (p, "JUNO_CHORUS", (float) chorusMode);
+    setReal (p, "SAT_MIX", 0.5f);
+    setReal (p, "SATURATION", 0.6f);
+    setReal (p, "MOVEMENT", 0.7f);
+    setReal (p, "WIDTH", 0.8f);
+    setReal (p, "MODE", 1.0f);
+    setReal (p, "HARMONICS", 0.6f);
+    setReal (p, "WARMTH", 0.4f);
+    setReal (p, "FILTER_ENV", 0.5f);
 
     // Every block's events and the buffer are made before anything is counted.
     const int totalBlocks = warmUpBlocks + measuredBlocks;
@@ -266,12 +262,12 @@ TEST_P (RealtimeAllocation, ProcessBlockNeverTouchesTheHeap)
     {
         // Between blocks, as the message thread would: automation, the on-screen keys, the arpeggiator switch.
         const int phase = b % 120;
-        if (phase == 30) { setParameter (p, "WIDTH", 0.2f); setParameter (p, "MASTER_VOLUME", 0.5f); }
+        if (phase == 30) { setReal (p, "WIDTH", 0.2f); setReal (p, "MASTER_VOLUME", 0.5f); }
         if (phase == 40) p.keyboardState.noteOn (1, 40, 0.8f);
-        if (phase == 60) { setParameter (p, "WIDTH", 0.8f); setParameter (p, "MASTER_VOLUME", 0.85f); }
+        if (phase == 60) { setReal (p, "WIDTH", 0.8f); setReal (p, "MASTER_VOLUME", 0.85f); }
         if (phase == 70) p.keyboardState.noteOff (1, 40, 0.0f);
-        if (phase == 80 && arpOn) setParameter (p, "ARP_ON", 0.0f); // stops the sounding arpeggio
-        if (phase == 100 && arpOn) setParameter (p, "ARP_ON", 1.0f);
+        if (phase == 80 && arpOn) setReal (p, "ARP_ON", 0.0f); // stops the sounding arpeggio
+        if (phase == 100 && arpOn) setReal (p, "ARP_ON", 1.0f);
 
         buffer.setSize (channels, sizes[(size_t) b], false, false, true);
         const bool measured = b >= warmUpBlocks;

@@ -7,6 +7,9 @@
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_audio_plugin_client/juce_audio_plugin_client.h>
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
+#include "support/Parameters.h"
+
+using zivo::test::setReal;
 
 using zivo::test::makeProcessor;
 
@@ -36,11 +39,6 @@ float paramValue (juce::AudioProcessor& p, const char* id)
     return vts->getRawParameterValue (id)->load();
 }
 
-void setParam (juce::AudioProcessor& p, const char* id, float value)
-{
-    auto* param = dynamic_cast<TARNSynthZivoProcessor&> (p).parameters.getParameter (id);
-    param->setValueNotifyingHost (param->convertTo0to1 (value));
-}
 } // namespace
 
 //==============================================================================
@@ -130,7 +128,7 @@ TEST (SettingsMenuOutsideTheApp, ItemsDoNothingAndTheMenuStaysOpen)
     juce::Component parent; // an ancestor that is not the standalone window
     auto editor = std::make_unique<TARNSynthZivoEditor> (*processor);
     parent.addAndMakeVisible (*editor);
-    setParam (*processor, "WIDTH", 0.25f);
+    setReal (*processor, "WIDTH", 0.25f);
     const int windowsBefore = juce::TopLevelWindow::getNumTopLevelWindows();
 
     editor->setSettingsVisible (true);
@@ -276,7 +274,7 @@ TEST (SettingsMenuInTheWindow, ResetReturnsThePlugInToItsDefaultState)
     EXPECT_FALSE (optionsShown);
 
     const float defaultWidth = paramValue (*oldProcessor, "WIDTH");
-    setParam (*oldProcessor, "WIDTH", defaultWidth > 0.5f ? 0.1f : 0.9f);
+    setReal (*oldProcessor, "WIDTH", defaultWidth > 0.5f ? 0.1f : 0.9f);
     dynamic_cast<TARNSynthZivoProcessor&> (*oldProcessor).factoryPresetIndex = 3;
     ASSERT_NE (paramValue (*oldProcessor, "WIDTH"), defaultWidth);
 

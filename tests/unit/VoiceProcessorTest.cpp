@@ -3,16 +3,12 @@
 #include <vector>
 #include "PluginProcessor.h"
 #include "support/PitchMeter.h"
+#include "support/Parameters.h"
+
+using zivo::test::setReal;
 
 namespace
 {
-void setParameter (TARNSynthZivoProcessor& p, const char* id, float value)
-{
-    auto* parameter = p.parameters.getParameter (id);
-    ASSERT_NE (parameter, nullptr) << id;
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
-
 SynthVoice& voiceOf (TARNSynthZivoProcessor& p)
 {
     return *dynamic_cast<SynthVoice*> (p.synth.getVoice (0));
@@ -37,8 +33,8 @@ juce::MidiBuffer single (const juce::MidiMessage& message, int samplePosition = 
 TEST (VoiceProcessor, DisplayValuesFollowTheSoundingVoice)
 {
     TARNSynthZivoProcessor p;
-    setParameter (p, "HARMONICS", 0.3f);
-    setParameter (p, "WARMTH", 0.4f);
+    setReal (p, "HARMONICS", 0.3f);
+    setReal (p, "WARMTH", 0.4f);
     p.prepareToPlay (44100.0, 512);
 
     runBlock (p, 512, single (juce::MidiMessage::noteOn (1, 40, (juce::uint8) 100)));
@@ -63,7 +59,7 @@ TEST_P (VoiceProcessorDisplayDecay, LevelFallsByFivePercentPer512SamplesThenStop
 {
     const int blockSize = GetParam();
     TARNSynthZivoProcessor p;
-    setParameter (p, "HARMONICS", 0.6f);
+    setReal (p, "HARMONICS", 0.6f);
     p.prepareToPlay (44100.0, blockSize);
 
     runBlock (p, blockSize, single (juce::MidiMessage::noteOn (1, 40, (juce::uint8) 127)));
@@ -109,7 +105,7 @@ TEST_P (VoiceProcessorPitch, NoteStartsAtItsEventAndPlaysItsPitch)
     auto layout = p.getBusesLayout();
     layout.outputBuses.getReference (0) = channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
     ASSERT_TRUE (p.setBusesLayout (layout));
-    setParameter (p, "MOVEMENT", 0.0f);
+    setReal (p, "MOVEMENT", 0.0f);
     p.prepareToPlay (44100.0, 512);
     EXPECT_EQ (voiceOf (p).scratch.getNumChannels(), channels);
 
