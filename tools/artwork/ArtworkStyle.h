@@ -2,24 +2,26 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-// Colours and type of the panel art. The values follow the editor's own palette so the
-// painted panel and the code-drawn widgets on it read as one surface.
+#include "Palette.h"
+
+// Colours and type of the panel art: the editor's own palette, so the painted panel and the
+// code-drawn widgets on it read as one surface, plus the few shades only the art uses.
 namespace ArtworkStyle
 {
-const juce::Colour cream      { 0xFFF0E8D4 };
+const juce::Colour cream      = TARNColours::bgCream;
 const juce::Colour creamLight { 0xFFF6F0E2 };
-const juce::Colour panel      { 0xFFE8DECA };
+const juce::Colour panel      = TARNColours::bgPanel;
 const juce::Colour panelDeep  { 0xFFE1D5BD };
-const juce::Colour border     { 0xFFCEC0A0 };
+const juce::Colour border     = TARNColours::panelBorder;
 const juce::Colour borderDark { 0xFFB3A383 };
-const juce::Colour textDark   { 0xFF241C14 };
-const juce::Colour textMid    { 0xFF7A6E5A };
-const juce::Colour textDim    { 0xFFAA9E8E };
-const juce::Colour brownDark  { 0xFF2A2218 };
-const juce::Colour brownLight { 0xFF3E3028 };
+const juce::Colour textDark   = TARNColours::textDark;
+const juce::Colour textMid    = TARNColours::textMid;
+const juce::Colour textDim    = TARNColours::textDim;
+const juce::Colour brownDark  = TARNColours::knobBody;
+const juce::Colour brownLight = TARNColours::knobLight;
 const juce::Colour brownMid   { 0xFF5A4A3A };
-const juce::Colour pointer    { 0xFFE8E0D0 };
-const juce::Colour accent     { 0xFFC27016 };
+const juce::Colour pointer    = TARNColours::knobPtr;
+const juce::Colour accent     = kAccent;
 
 // The panel's typeface: Montserrat when installed, else the system's sans serif.
 inline juce::Font font (float height, const juce::String& style, float kerning = 0.0f)
