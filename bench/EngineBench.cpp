@@ -68,17 +68,23 @@ void reportCounters (benchmark::State& state, double worstBlockSeconds)
     state.counters["worstBlockUs"] = worstBlockSeconds * 1.0e6;
 }
 
-// Runs one second of blocks through `block`, timing each; returns the longest.
+// The benchmark loop: each iteration runs one second of blocks through `block` (given the
+// block's index within that second), timing each block; then the counters are reported.
 template <typename BlockFn>
-double timeOneSecond (BlockFn&& block, double worst)
+void runSeconds (benchmark::State& state, const juce::AudioBuffer<float>& output, BlockFn&& block)
 {
-    for (int b = 0; b < kBlocksPerSecond; ++b)
+    double worst = 0.0;
+    for (auto _ : state)
     {
-        const auto start = Clock::now();
-        block (b);
-        worst = std::max (worst, std::chrono::duration<double> (Clock::now() - start).count());
+        for (int b = 0; b < kBlocksPerSecond; ++b)
+        {
+            const auto start = Clock::now();
+            block (b);
+            worst = std::max (worst, std::chrono::duration<double> (Clock::now() - start).count());
+        }
+        benchmark::DoNotOptimize (output.getReadPointer (0));
     }
-    return worst;
+    reportCounters (state, worst);
 }
 
 //==============================================================================
@@ -94,27 +100,19 @@ void processBlockBench (benchmark::State& state, int channels, std::function<voi
     midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
     processor->processBlock (buffer, midi);
 
-    double worst = 0.0;
-    for (auto _ : state)
+    runSeconds (state, buffer, [&] (int b)
     {
-        worst = timeOneSecond (
-            [&] (int b)
-            {
-                midi.clear();
-                if (b == 0)
-                {
-                    // Strike the next note legato, so the note never stops.
-                    const int next = note == 36 ? 43 : 36;
-                    midi.addEvent (juce::MidiMessage::noteOn (1, next, (juce::uint8) 100), 0);
-                    midi.addEvent (juce::MidiMessage::noteOff (1, note), 1);
-                    note = next;
-                }
-                processor->processBlock (buffer, midi);
-            },
-            worst);
-        benchmark::DoNotOptimize (buffer.getReadPointer (0));
-    }
-    reportCounters (state, worst);
+        midi.clear();
+        if (b == 0)
+        {
+            // Strike the next note legato, so the note never stops.
+            const int next = note == 36 ? 43 : 36;
+            midi.addEvent (juce::MidiMessage::noteOn (1, next, (juce::uint8) 100), 0);
+            midi.addEvent (juce::MidiMessage::noteOff (1, note), 1);
+            note = next;
+        }
+        processor->processBlock (buffer, midi);
+    });
 }
 
 //==============================================================================
@@ -133,27 +131,19 @@ void voiceBench (benchmark::State& state, TARNState snapshot)
     int note = 36;
     synth.noteOn (1, note, 0.8f);
 
-    double worst = 0.0;
-    for (auto _ : state)
+    runSeconds (state, buffer, [&] (int b)
     {
-        worst = timeOneSecond (
-            [&] (int b)
-            {
-                if (b == 0)
-                {
-                    const int next = note == 36 ? 43 : 36;
-                    synth.noteOn (1, next, 0.8f);
-                    synth.noteOff (1, note, 0.0f, true);
-                    note = next;
-                }
-                buffer.clear();
-                voice->updateState (snapshot);
-                voice->renderNextBlock (buffer, 0, kBlock);
-            },
-            worst);
-        benchmark::DoNotOptimize (buffer.getReadPointer (0));
-    }
-    reportCounters (state, worst);
+        if (b == 0)
+        {
+            const int next = note == 36 ? 43 : 36;
+            synth.noteOn (1, next, 0.8f);
+            synth.noteOff (1, note, 0.0f, true);
+            note = next;
+        }
+        buffer.clear();
+        voice->updateState (snapshot);
+        voice->renderNextBlock (buffer, 0, kBlock);
+    });
 }
 
 void chorusBench (benchmark::State& state, int mode)
@@ -165,19 +155,11 @@ void chorusBench (benchmark::State& state, int mode)
     juce::AudioBuffer<float> buffer (2, kBlock);
     juce::ScopedNoDenormals noDenormals;
 
-    double worst = 0.0;
-    for (auto _ : state)
+    runSeconds (state, buffer, [&] (int)
     {
-        worst = timeOneSecond (
-            [&] (int)
-            {
-                buffer.makeCopyOf (source, true);
-                chorus->process (buffer.getWritePointer (0), buffer.getWritePointer (1), kBlock);
-            },
-            worst);
-        benchmark::DoNotOptimize (buffer.getReadPointer (0));
-    }
-    reportCounters (state, worst);
+        buffer.makeCopyOf (source, true);
+        chorus->process (buffer.getWritePointer (0), buffer.getWritePointer (1), kBlock);
+    });
 }
 
 // One effect stage of a prepared processor, on a copy of the test signal each block.
@@ -189,19 +171,11 @@ void stageBench (benchmark::State& state, int channels, std::function<void (TARN
     juce::AudioBuffer<float> buffer (channels, kBlock);
     juce::ScopedNoDenormals noDenormals;
 
-    double worst = 0.0;
-    for (auto _ : state)
+    runSeconds (state, buffer, [&] (int)
     {
-        worst = timeOneSecond (
-            [&] (int)
-            {
-                buffer.makeCopyOf (source, true);
-                ((*processor).*stage) (buffer);
-            },
-            worst);
-        benchmark::DoNotOptimize (buffer.getReadPointer (0));
-    }
-    reportCounters (state, worst);
+        buffer.makeCopyOf (source, true);
+        ((*processor).*stage) (buffer);
+    });
 }
 
 const char* layoutName (int channels) { return channels == 1 ? "mono" : "stereo"; }
