@@ -24,9 +24,16 @@ public:
     TempUserFolder() { folder.createDirectory(); }
     ~TempUserFolder() { folder.deleteRecursively(); }
 
-    juce::File presetFile() const { return UserPresetFile (folder).getFile(); }
-    juce::ValueTree storedPresets() const { return UserPresetFile (folder).load(); }
+    juce::File presetFile() const { return folder.getChildFile ("CorvinTessalyAudio/TARNSynthZivo/UserPresets.xml"); }
+    juce::ValueTree storedPresets() const { return UserPresetFile (presetFile()).load(); }
     juce::StringArray storedNames() const { return UserPresetFile::getNames (storedPresets()); }
+
+    // Puts a file in place as another program could have written it.
+    bool writePresets (const juce::ValueTree& store) const
+    {
+        return presetFile().getParentDirectory().createDirectory().wasOk()
+               && presetFile().replaceWithText (store.toXmlString());
+    }
 
     const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
                                   .getNonexistentChildFile ("zivo-editor-presets", "");
