@@ -2,18 +2,20 @@
 
 #include "PluginEditor.h"
 #include "PluginProcessor.h"
+#include "HostedEditor.h"
 #include "ProcessorForWrapper.h"
 
 #include "support/BareXServer.h"
 
 using zivo::test::makeProcessor;
+using zivo::test::openEditor;
 
 namespace
 {
 struct EditorWindow : public ::testing::Test
 {
     std::unique_ptr<TARNSynthZivoProcessor> processor = makeProcessor (juce::AudioProcessor::wrapperType_VST3);
-    std::unique_ptr<TARNSynthZivoEditor> editor = std::make_unique<TARNSynthZivoEditor> (*processor);
+    zivo::test::HostedEditor editor = openEditor (*processor);
 
     // The scale is shared by the whole process; leave it as a fresh editor would.
     void TearDown() override { tarnUiScale() = 1.0f; }
@@ -399,7 +401,7 @@ TEST_F (EditorWindow, PresetIndexIsReadOnceAndShownClamped)
     {
         editor.reset();
         processor->factoryPresetIndex = c.stored;
-        editor = std::make_unique<TARNSynthZivoEditor> (*processor);
+        editor = openEditor (*processor);
 
         EXPECT_EQ (editor->currentPresetIndex, c.stored);
         EXPECT_EQ (editor->presetNameButton.factoryIndex, c.shown);
@@ -416,8 +418,8 @@ TEST (EditorLifecycle, OpeningAndClosingManyTimesKeepsTheParametersAttached)
 
     for (int round = 0; round < 30; ++round)
     {
-        std::unique_ptr<juce::AudioProcessorEditor> editor (processor->createEditorIfNeeded());
-        ASSERT_NE (dynamic_cast<TARNSynthZivoEditor*> (editor.get()), nullptr);
+        auto editor = openEditor (*processor);
+        ASSERT_NE (editor, nullptr);
         EXPECT_EQ (processor->getActiveEditor(), editor.get());
 
         // Some rounds live in a real window, at another size.
@@ -431,9 +433,8 @@ TEST (EditorLifecycle, OpeningAndClosingManyTimesKeepsTheParametersAttached)
         const float normalised = (float) (round % 10) / 10.0f;
         width.setValueNotifyingHost (normalised);
 
-        auto& typed = static_cast<TARNSynthZivoEditor&> (*editor);
-        EXPECT_NEAR (typed.widthKnob.getValue(), width.convertFrom0to1 (normalised), 1.0e-6);
-        EXPECT_EQ (typed.widthValueLabel->getText(), juce::String (juce::roundToInt (normalised * 100.0f)) + "%");
+        EXPECT_NEAR (editor->widthKnob.getValue(), width.convertFrom0to1 (normalised), 1.0e-6);
+        EXPECT_EQ (editor->widthValueLabel->getText(), juce::String (juce::roundToInt (normalised * 100.0f)) + "%");
     }
 
     EXPECT_EQ (processor->getActiveEditor(), nullptr);

@@ -10,6 +10,7 @@
 #include "PluginProcessor.h"
 #include "UserPresetFile.h"
 
+#include "HostedEditor.h"
 #include "OnDesktop.h"
 
 #include <memory>
@@ -88,7 +89,7 @@ struct EditorRig
 {
     TempUserFolder user;
     std::unique_ptr<TARNSynthZivoProcessor> processor = std::make_unique<TARNSynthZivoProcessor>();
-    std::unique_ptr<TARNSynthZivoEditor> editor = std::make_unique<TARNSynthZivoEditor> (*processor);
+    HostedEditor editor = openEditor (*processor);
 
     // The UI scale is shared by the whole process; leave it as a fresh editor would.
     ~EditorRig()
@@ -100,7 +101,7 @@ struct EditorRig
     void rebuildEditor()
     {
         editor.reset();
-        editor = std::make_unique<TARNSynthZivoEditor> (*processor);
+        editor = openEditor (*processor);
     }
 
     juce::RangedAudioParameter& param (const juce::String& id) { return *processor->parameters.getParameter (id); }
