@@ -78,4 +78,15 @@ double ReversedHorizontalSlider::valueToProportionOfLength (double value)
     return 1.0 - juce::Slider::valueToProportionOfLength (value);
 }
 
+bool TempoBox::holdsTypedText() const
+{
+    return focusLossPending || hasKeyboardFocus (true);
+}
+
+void TempoBox::focusLost (FocusChangeType cause)
+{
+    focusLossPending = true;
+    juce::TextEditor::focusLost (cause);
+}
+
 TARNKeyboard::~TARNKeyboard() = default;

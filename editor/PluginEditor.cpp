@@ -246,7 +246,11 @@ TARNSynthZivoEditor::TARNSynthZivoEditor (TARNSynthZivoProcessor& p)
     bpmBox.setColour (juce::TextEditor::outlineColourId, juce::Colours::transparentBlack);
     bpmBox.setColour (juce::TextEditor::focusedOutlineColourId, juce::Colours::transparentBlack);
     bpmBox.onReturnKey = [this] { takeTypedBpm(); };
-    bpmBox.onFocusLost = [this] { takeTypedBpm(); };
+    bpmBox.onFocusLost = [this]
+    {
+        takeTypedBpm();
+        bpmBox.focusLossTaken();
+    };
     addAndMakeVisible (bpmBox);
 
     // 19. Tempo steps: hit areas over the artwork's arrows.

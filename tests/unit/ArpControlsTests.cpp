@@ -169,6 +169,51 @@ TEST (TypedTempo, TypedTextStaysUntilFocusLeavesThenTheStoredTempoShows)
     EXPECT_EQ (e.bpmBox.getText(), "20");
 }
 
+// The box hears of its focus loss through the message queue; a timer tick can run first.
+TEST (TypedTempo, ATickBetweenFocusLossAndItsReportKeepsTheTypedText)
+{
+    struct Case
+    {
+        const char* typed; // nullptr: click in and away without typing
+        float stored;
+        const char* shownAfter;
+    };
+
+    for (const auto& c : { Case { "140", 140.0f, "140" }, Case { "5", 20.0f, "20" }, Case { nullptr, 128.0f, "128" } })
+    {
+        SCOPED_TRACE (c.typed != nullptr ? c.typed : "nothing typed");
+        EditorRig rig;
+        auto& e = *rig.editor;
+        OnDesktop window (e);
+        rig.processor->hostBpm = 128.0;
+        rig.set ("ARP_BPM_OVERRIDE", 0.0f);
+        e.timerCallback();
+
+        window.click (e.bpmBox);
+        ASSERT_TRUE (e.bpmBox.hasKeyboardFocus (true));
+        if (c.typed != nullptr)
+        {
+            e.bpmBox.selectAll();
+            for (auto ch : juce::String (c.typed))
+                window.key (juce::KeyPress ((int) ch, {}, ch));
+            ASSERT_EQ (e.bpmBox.getText(), c.typed);
+        }
+
+        // The host's tempo moves on, and a click on a rate segment takes the focus.
+        rig.processor->hostBpm = 90.0;
+        window.click (e.rateButtons[1]);
+        ASSERT_FALSE (e.bpmBox.hasKeyboardFocus (true));
+        e.timerCallback();
+        zivo::test::dispatchPendingMessages();
+
+        EXPECT_FLOAT_EQ (rig.value ("ARP_BPM_OVERRIDE"), c.stored);
+        EXPECT_FLOAT_EQ (rig.value ("ARP_RATE"), 1.0f);
+        e.timerCallback();
+        EXPECT_EQ (e.bpmBox.getText(), juce::String (c.shownAfter));
+        EXPECT_FLOAT_EQ (e.bpmBox.getAlpha(), 1.0f);
+    }
+}
+
 TEST (TempoStep, OneBpmFromTheOverrideOrFrom120WhileFollowingTheHost)
 {
     struct Case
