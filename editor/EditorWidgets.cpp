@@ -19,7 +19,8 @@ KnobValueLabel::KnobValueLabel (juce::Slider& s)
     setColour (juce::Label::outlineWhenEditingColourId, juce::Colour (0x70C87820));
     setColour (juce::Label::textWhenEditingColourId, TARNColours::textDark);
 
-    setFont (tarnFont (10.0f, ""));
+    // Made once, at the design size: resizing the window leaves it.
+    setFont (tarnFont (10.0f, "", 1.0f));
 
     syncToSlider();
 }

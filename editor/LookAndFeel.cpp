@@ -199,6 +199,14 @@ TARNLAF::TARNLAF()
     setColour (juce::Slider::textBoxHighlightColourId, accent.withAlpha (0.25f));
 }
 
+float uiScaleOf (const juce::Component& c)
+{
+    if (auto* laf = dynamic_cast<const TARNLAF*> (&c.getLookAndFeel()))
+        return laf->uiScale;
+
+    return 1.0f;
+}
+
 TARNLAF::~TARNLAF()
 {
     // Hand the cached pixel data back last slot first.
@@ -341,7 +349,7 @@ void TARNLAF::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool,
         || hasProperty (button, "useBackgroundStyle"))
         return;
 
-    g.setFont (tarnFont (10.5f, "Bold"));
+    g.setFont (tarnFont (10.5f, "Bold", uiScale));
     g.setColour (button.getToggleState() ? accent : TARNColours::textMid);
     g.drawText (button.getButtonText(), button.getLocalBounds(), juce::Justification::centred, true);
 }
@@ -412,7 +420,7 @@ void TARNLAF::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button,
     g.setColour (juce::Colour (on ? 0x28000000u : 0x40000000u));
     g.drawEllipse (lamp, 0.75f);
 
-    g.setFont (tarnFont (10.5f, ""));
+    g.setFont (tarnFont (10.5f, "", uiScale));
     g.setColour (on ? TARNColours::textDark : TARNColours::textMid);
     const juce::Rectangle<int> label ((int) (bx + 13.0f), 0,
                                       (int) ((float) bounds.getRight() - bx - 13.0f), bounds.getHeight());
@@ -467,7 +475,7 @@ void TARNLAF::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& 
         g.fillRoundedRectangle (tickBar (area), 1.5f);
     }
 
-    g.setFont (tarnFont (14.0f, "").withExtraKerningFactor (0.3f));
+    g.setFont (tarnFont (14.0f, "", uiScale).withExtraKerningFactor (0.3f));
     drawOutlinedMenuText (g, text.toUpperCase(), area.getX(), area.getY(), area.getWidth(), area.getHeight(),
                           juce::Justification::centred,
                           isHighlighted ? menuItemHighlightText : juce::Colours::white);
@@ -476,7 +484,7 @@ void TARNLAF::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& 
 void TARNLAF::drawPopupMenuSectionHeader (juce::Graphics& g, const juce::Rectangle<int>& area,
                                           const juce::String& sectionName)
 {
-    g.setFont (tarnFont (9.0f, "Bold").withExtraKerningFactor (0.3f));
+    g.setFont (tarnFont (9.0f, "Bold", uiScale).withExtraKerningFactor (0.3f));
     drawOutlinedMenuText (g, sectionName, area.getX() + 14, area.getY(), area.getWidth() - 14, area.getHeight(),
                           juce::Justification::centredLeft, juce::Colours::white.withAlpha (0.85f));
 }

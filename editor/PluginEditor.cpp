@@ -235,12 +235,12 @@ TARNSynthZivoEditor::TARNSynthZivoEditor (TARNSynthZivoProcessor& p)
         addAndMakeVisible (button);
     }
 
-    // 18. Tempo box: the font is made once, at the scale of this moment.
+    // 18. Tempo box: the font is made once, at the design size; resizing the window leaves it.
     bpmBox.setMultiLine (false);
     bpmBox.setReturnKeyStartsNewLine (false);
     bpmBox.setInputRestrictions (5, "0123456789.");
     bpmBox.setJustification (juce::Justification::centred);
-    bpmBox.setFont (tarnFont (15.0f, "Bold"));
+    bpmBox.setFont (tarnFont (15.0f, "Bold", 1.0f));
     bpmBox.setTooltip ("Type a BPM to override host sync.");
     bpmBox.setColour (juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
     bpmBox.setColour (juce::TextEditor::outlineColourId, juce::Colours::transparentBlack);

@@ -17,9 +17,6 @@ struct EditorWindow : public ::testing::Test
     std::unique_ptr<TARNSynthZivoProcessor> processor = makeProcessor (juce::AudioProcessor::wrapperType_VST3);
     zivo::test::HostedEditor editor = openEditor (*processor);
 
-    // The scale is shared by the whole process; leave it as a fresh editor would.
-    void TearDown() override { tarnUiScale() = 1.0f; }
-
     void resizeToWidth (int width)
     {
         editor->setSize (width, juce::roundToInt ((double) width * 589.0 / 883.0));
@@ -143,12 +140,12 @@ TEST_F (EditorWindow, ChildrenSitAtTheirScaledDesignRectangles)
     }
 
     resizeToWidth (530);
-    EXPECT_FLOAT_EQ (tarnUiScale(), 530.0f / 883.0f);
+    EXPECT_FLOAT_EQ (editor->laf.uiScale, 530.0f / 883.0f);
     EXPECT_EQ (editor->satOutputSlider.getHeight(), 13);
     EXPECT_EQ (editor->satInputSlider.getHeight(), 14);
 
     resizeToWidth (883);
-    EXPECT_FLOAT_EQ (tarnUiScale(), 1.0f);
+    EXPECT_FLOAT_EQ (editor->laf.uiScale, 1.0f);
 }
 
 TEST_F (EditorWindow, HiddenControlsNeverGetAnArea)
@@ -438,7 +435,6 @@ TEST (EditorLifecycle, OpeningAndClosingManyTimesKeepsTheParametersAttached)
     }
 
     EXPECT_EQ (processor->getActiveEditor(), nullptr);
-    tarnUiScale() = 1.0f;
 
     // With every editor gone, changes from the host reach no stale listener.
     width.setValueNotifyingHost (0.9f);

@@ -198,7 +198,6 @@ TEST (LookAndFeel, LinearThumbSizesAreFixedPixels)
         { false, 100, { -1.0f, 36.0f, 28.0f, 28.0f }, 0 },
         { false, 0, { 4.0f, 46.0f, 18.0f, 8.0f }, 2.5f },
     };
-    tarnUiScale() = 2.0f; // a scaled window must not change the thumbs
     for (const auto& c : cases)
     {
         // Horizontal: 99 x 23 at thumb x 50; vertical: 26 x 400 at thumb y 50.
@@ -210,7 +209,6 @@ TEST (LookAndFeel, LinearThumbSizesAreFixedPixels)
             EXPECT_FLOAT_EQ (linearThumbFallbackCorner (c.horizontal), c.corner);
         }
     }
-    tarnUiScale() = 1.0f;
 }
 
 TEST (LookAndFeel, LinearSliderDrawsOnlyTheThumb)
@@ -239,6 +237,10 @@ TEST (LookAndFeel, LinearSliderDrawsOnlyTheThumb)
     EXPECT_EQ (image.getPixelAt (60, 11).getARGB(), 0xFFFF0000u);
     EXPECT_EQ (image.getPixelAt (37, 11).getAlpha(), 0);
     EXPECT_EQ (image.getPixelAt (63, 11).getAlpha(), 0);
+
+    // A scaled window does not change the thumbs.
+    laf.uiScale = 2.0f;
+    EXPECT_TRUE (samePixels (draw (50.0f), image));
 }
 
 TEST (LookAndFeel, ImageKnobChosenByPresenceOfItsKeyWithVectorFallback)

@@ -91,13 +91,6 @@ struct EditorRig
     std::unique_ptr<TARNSynthZivoProcessor> processor = std::make_unique<TARNSynthZivoProcessor>();
     HostedEditor editor = openEditor (*processor);
 
-    // The UI scale is shared by the whole process; leave it as a fresh editor would.
-    ~EditorRig()
-    {
-        editor.reset();
-        tarnUiScale() = 1.0f;
-    }
-
     void rebuildEditor()
     {
         editor.reset();

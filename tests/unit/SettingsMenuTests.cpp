@@ -167,7 +167,6 @@ protected:
     {
         editor.reset(); // before the holder's processor
         holder.reset();
-        tarnUiScale() = 1.0f;
     }
 
     void openDeviceDialog()
