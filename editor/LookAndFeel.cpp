@@ -10,9 +10,9 @@ juce::Point<float> onCircle (float cx, float cy, float radius, float angle)
     return { cx + radius * std::sin (angle), cy - radius * std::cos (angle) };
 }
 
-bool hasProperty (const juce::Component& c, const char* key)
+bool hasProperty (const juce::Component& c, const juce::Identifier& key)
 {
-    return c.getProperties().contains (juce::Identifier (key));
+    return c.getProperties().contains (key);
 }
 
 const juce::Colour menuItemHighlightText { 0xFFE0892C };
@@ -223,7 +223,7 @@ void TARNLAF::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int 
     const auto& body = images[knobBodyImage];
     const auto& pointer = images[knobPointerImage];
 
-    if (hasProperty (slider, "useImageKnob") && body.isValid() && pointer.isValid())
+    if (hasProperty (slider, TARNPropertyKeys::useImageKnob) && body.isValid() && pointer.isValid())
     {
         const auto k = imageKnob (x, y, width, height, body.getWidth(), body.getHeight(),
                                   pointer.getWidth(), pointer.getHeight(), angle);
@@ -314,10 +314,10 @@ void TARNLAF::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int 
 void TARNLAF::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
                                     bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
 {
-    if (hasProperty (button, "isPresetArrow") || hasProperty (button, "isInvisibleHit"))
+    if (hasProperty (button, TARNPropertyKeys::isPresetArrow) || hasProperty (button, TARNPropertyKeys::isInvisibleHit))
         return;
 
-    const auto shape = buttonShape (button.getLocalBounds(), button.getProperties()["segmentPos"].toString());
+    const auto shape = buttonShape (button.getLocalBounds(), button.getProperties()[TARNPropertyKeys::segmentPos].toString());
     const auto style = stateStyle (button.getToggleState(), shouldDrawButtonAsDown, shouldDrawButtonAsHighlighted,
                                    accent, 0.82f);
     if (! style.visible)
@@ -345,8 +345,8 @@ void TARNLAF::drawButtonBackground (juce::Graphics& g, juce::Button& button, con
 void TARNLAF::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool)
 {
     // The background artwork carries these labels.
-    if (hasProperty (button, "isPresetArrow") || hasProperty (button, "isInvisibleHit")
-        || hasProperty (button, "useBackgroundStyle"))
+    if (hasProperty (button, TARNPropertyKeys::isPresetArrow) || hasProperty (button, TARNPropertyKeys::isInvisibleHit)
+        || hasProperty (button, TARNPropertyKeys::useBackgroundStyle))
         return;
 
     g.setFont (tarnFont (10.5f, "Bold", uiScale));
@@ -359,7 +359,7 @@ void TARNLAF::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button,
 {
     const bool on = button.getToggleState();
 
-    if (hasProperty (button, "useBackgroundStyle"))
+    if (hasProperty (button, TARNPropertyKeys::useBackgroundStyle))
     {
         const auto shape = buttonShape (button.getLocalBounds(), {});
         const auto style = stateStyle (on, shouldDrawButtonAsDown, shouldDrawButtonAsHighlighted, accent, 0.85f);
@@ -371,7 +371,7 @@ void TARNLAF::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button,
             g.drawRoundedRectangle (shape.area, shape.corner, style.thickness);
         }
 
-        if (hasProperty (button, "showIndicator"))
+        if (hasProperty (button, TARNPropertyKeys::showIndicator))
         {
             const auto& img = images[on ? indicatorOnImage : indicatorOffImage];
             const auto place = indicatorPlacement (shape.area);

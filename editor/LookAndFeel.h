@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "Palette.h"
+#include "PropertyKeys.h"
 
 // The editor's painted hardware look: image knobs, bare image thumbs, pill and segment
 // buttons, lamp toggles and an image-backed popup menu. Per-control variants are picked by
-// component property keys ("useImageKnob", "useBackgroundStyle", "showIndicator",
-// "segmentPos", "isInvisibleHit", "isPresetArrow") that the editor sets.
+// the component property keys of TARNPropertyKeys, which the editor sets.
 class TARNLAF : public juce::LookAndFeel_V4
 {
 public:

@@ -165,7 +165,7 @@ TARNSynthZivoEditor::TARNSynthZivoEditor (TARNSynthZivoProcessor& p)
 
     // 12. Image knobs.
     for (auto* knob : { &harmonicsKnob, &widthKnob, &saturationKnob, &movementKnob })
-        setFlag (*knob, "useImageKnob");
+        setFlag (*knob, TARNPropertyKeys::useImageKnob);
 
     addAndMakeVisible (harmonicsKnob);
     addAndMakeVisible (saturationKnob);
@@ -174,8 +174,8 @@ TARNSynthZivoEditor::TARNSynthZivoEditor (TARNSynthZivoProcessor& p)
     // 13. Tone switches.
     for (auto* toggle : { &mellowToggle, &percussToggle })
     {
-        setFlag (*toggle, "useBackgroundStyle");
-        setFlag (*toggle, "showIndicator");
+        setFlag (*toggle, TARNPropertyKeys::useBackgroundStyle);
+        setFlag (*toggle, TARNPropertyKeys::showIndicator);
         toggle->setRepaintsOnMouseActivity (true);
     }
 
@@ -214,8 +214,8 @@ TARNSynthZivoEditor::TARNSynthZivoEditor (TARNSynthZivoProcessor& p)
     }
 
     // 16. Arpeggiator switch.
-    setFlag (arpOnToggle, "useBackgroundStyle");
-    setFlag (arpOnToggle, "showIndicator");
+    setFlag (arpOnToggle, TARNPropertyKeys::useBackgroundStyle);
+    setFlag (arpOnToggle, TARNPropertyKeys::showIndicator);
     arpOnToggle.setRepaintsOnMouseActivity (true);
     addAndMakeVisible (arpOnToggle);
     arpOnAttachment = std::make_unique<ButtonAttachment> (apvts, "ARP_ON", arpOnToggle);
@@ -228,8 +228,8 @@ TARNSynthZivoEditor::TARNSynthZivoEditor (TARNSynthZivoProcessor& p)
     {
         auto& button = rateButtons[(size_t) i];
         button.setButtonText (rateTexts[i]);
-        setFlag (button, "useBackgroundStyle");
-        button.getProperties().set ("segmentPos", juce::String (segmentPositions[i]));
+        setFlag (button, TARNPropertyKeys::useBackgroundStyle);
+        button.getProperties().set (TARNPropertyKeys::segmentPos, juce::String (segmentPositions[i]));
         button.setClickingTogglesState (false);
         button.onClick = [this, i] { setNormalized ("ARP_RATE", (float) i); };
         addAndMakeVisible (button);
@@ -254,12 +254,12 @@ TARNSynthZivoEditor::TARNSynthZivoEditor (TARNSynthZivoProcessor& p)
     addAndMakeVisible (bpmBox);
 
     // 19. Tempo steps: hit areas over the artwork's arrows.
-    setFlag (bpmUpButton, "isInvisibleHit");
+    setFlag (bpmUpButton, TARNPropertyKeys::isInvisibleHit);
     bpmUpButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
     bpmUpButton.setTooltip ("Increase BPM");
     bpmUpButton.onClick = [this] { stepBpm (1.0f); };
 
-    setFlag (bpmDownButton, "isInvisibleHit");
+    setFlag (bpmDownButton, TARNPropertyKeys::isInvisibleHit);
     bpmDownButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
     bpmDownButton.setTooltip ("Decrease BPM");
     bpmDownButton.onClick = [this] { stepBpm (-1.0f); };
@@ -270,14 +270,14 @@ TARNSynthZivoEditor::TARNSynthZivoEditor (TARNSynthZivoProcessor& p)
     // 20. Preset arrows step round the ring of eleven factory presets, from the one shown
     //     (a restored index outside the ring shows clamped, and would otherwise leave an arrow dead).
     prevPresetButton.setButtonText ({});
-    setFlag (prevPresetButton, "isPresetArrow");
+    setFlag (prevPresetButton, TARNPropertyKeys::isPresetArrow);
     prevPresetButton.setTooltip ("Previous preset");
     prevPresetButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
     prevPresetButton.onClick = [this] { applyPreset ((juce::jlimit (0, 10, currentPresetIndex) + 10) % 11); };
     addAndMakeVisible (prevPresetButton);
 
     nextPresetButton.setButtonText ({});
-    setFlag (nextPresetButton, "isPresetArrow");
+    setFlag (nextPresetButton, TARNPropertyKeys::isPresetArrow);
     nextPresetButton.setTooltip ("Next preset");
     nextPresetButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
     nextPresetButton.onClick = [this] { applyPreset ((juce::jlimit (0, 10, currentPresetIndex) + 1) % 11); };

@@ -288,6 +288,7 @@ TEST_F (EditorWindow, OptionsButtonsOfTheEnclosingWindowAreHidden)
 TEST_F (EditorWindow, ControlsCarryTheirStylesPropertiesAndTexts)
 {
     auto& e = *editor;
+    namespace keys = TARNPropertyKeys;
 
     EXPECT_EQ (e.warmthSlider.getSliderStyle(), juce::Slider::LinearHorizontal);
     EXPECT_EQ (e.masterVolumeSlider.getSliderStyle(), juce::Slider::LinearVertical);
@@ -297,22 +298,22 @@ TEST_F (EditorWindow, ControlsCarryTheirStylesPropertiesAndTexts)
     struct Flag
     {
         juce::Component* c;
-        const char* key;
+        const juce::Identifier& key;
         bool present;
     };
     const Flag flags[] = {
-        { &e.widthKnob, "useImageKnob", true },      { &e.movementKnob, "useImageKnob", true },
-        { &e.velSensKnob, "useImageKnob", false },   { &e.mellowToggle, "showIndicator", true },
-        { &e.arpOnToggle, "useBackgroundStyle", true }, { &e.fastDecayToggle, "useBackgroundStyle", false },
-        { &e.rateButtons[0], "useBackgroundStyle", true }, { &e.rateButtons[2], "showIndicator", false },
-        { &e.bpmUpButton, "isInvisibleHit", true },  { &e.nextPresetButton, "isPresetArrow", true },
+        { &e.widthKnob, keys::useImageKnob, true },      { &e.movementKnob, keys::useImageKnob, true },
+        { &e.velSensKnob, keys::useImageKnob, false },   { &e.mellowToggle, keys::showIndicator, true },
+        { &e.arpOnToggle, keys::useBackgroundStyle, true }, { &e.fastDecayToggle, keys::useBackgroundStyle, false },
+        { &e.rateButtons[0], keys::useBackgroundStyle, true }, { &e.rateButtons[2], keys::showIndicator, false },
+        { &e.bpmUpButton, keys::isInvisibleHit, true },  { &e.nextPresetButton, keys::isPresetArrow, true },
     };
     for (const auto& f : flags)
-        EXPECT_EQ (f.c->getProperties().contains (f.key), f.present) << f.key;
+        EXPECT_EQ (f.c->getProperties().contains (f.key), f.present) << f.key.toString();
 
-    EXPECT_EQ (e.rateButtons[0].getProperties()["segmentPos"].toString(), "left");
-    EXPECT_EQ (e.rateButtons[1].getProperties()["segmentPos"].toString(), "middle");
-    EXPECT_EQ (e.rateButtons[2].getProperties()["segmentPos"].toString(), "right");
+    EXPECT_EQ (e.rateButtons[0].getProperties()[keys::segmentPos].toString(), "left");
+    EXPECT_EQ (e.rateButtons[1].getProperties()[keys::segmentPos].toString(), "middle");
+    EXPECT_EQ (e.rateButtons[2].getProperties()[keys::segmentPos].toString(), "right");
 
     EXPECT_EQ (e.rateButtons[2].getButtonText(), "1/16");
     EXPECT_EQ (e.chorusButtons[3].getButtonText(), "I+II");

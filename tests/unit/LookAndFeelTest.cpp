@@ -259,7 +259,7 @@ TEST (LookAndFeel, ImageKnobChosenByPresenceOfItsKeyWithVectorFallback)
     const auto green = juce::Colours::green.getARGB();
 
     juce::Slider flaggedFalse;
-    flaggedFalse.getProperties().set ("useImageKnob", false); // presence alone counts
+    flaggedFalse.getProperties().set (TARNPropertyKeys::useImageKnob, false); // presence alone counts
     const auto a = drawKnob (flaggedFalse);
     EXPECT_EQ (a.getPixelAt (27, 33).getARGB(), green);
     EXPECT_EQ (a.getPixelAt (27, 4).getAlpha(), 0); // body is 55 x 55, starting at y 6
@@ -286,19 +286,19 @@ TEST (LookAndFeel, HiddenButtonsAndIdleSegmentsDrawNothing)
         return img;
     };
 
-    for (const char* key : { "isPresetArrow", "isInvisibleHit" })
+    for (const auto* key : { &TARNPropertyKeys::isPresetArrow, &TARNPropertyKeys::isInvisibleHit })
     {
         juce::TextButton b ("Next");
         b.setSize (34, 34);
-        b.getProperties().set (key, true);
+        b.getProperties().set (*key, true);
         b.setToggleState (true, juce::dontSendNotification);
-        EXPECT_TRUE (isBlank (drawBackground (b, true, true))) << key;
+        EXPECT_TRUE (isBlank (drawBackground (b, true, true))) << key->toString();
     }
 
     juce::TextButton segment ("1/8");
     segment.setSize (85, 52);
-    segment.getProperties().set ("useBackgroundStyle", true);
-    segment.getProperties().set ("segmentPos", "middle");
+    segment.getProperties().set (TARNPropertyKeys::useBackgroundStyle, true);
+    segment.getProperties().set (TARNPropertyKeys::segmentPos, "middle");
     EXPECT_TRUE (isBlank (drawBackground (segment, false, false)));
 
     // Lit: the square-cornered segment reaches its inner corner; no label is drawn.
@@ -340,8 +340,8 @@ TEST (LookAndFeel, PillToggleDrawsIndicatorInEveryState)
 
     juce::ToggleButton pill ("Mellow");
     pill.setSize (112, 40);
-    pill.getProperties().set ("useBackgroundStyle", true);
-    pill.getProperties().set ("showIndicator", true);
+    pill.getProperties().set (TARNPropertyKeys::useBackgroundStyle, true);
+    pill.getProperties().set (TARNPropertyKeys::showIndicator, true);
 
     auto draw = [&]
     {
