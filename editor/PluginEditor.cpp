@@ -3,6 +3,8 @@
 #include "BinaryData.h"
 #include "FactoryPresets.h"
 
+#include <cmath>
+
 const char* const TARNSynthZivoEditor::kChorusModeLabels[4] = { "OFF", "I", "II", "I+II" };
 
 namespace
@@ -54,9 +56,11 @@ TARNSynthZivoEditor::TARNSynthZivoEditor (TARNSynthZivoProcessor& p)
     // 2. Design size; this runs the first layout at scale 1.0, before any child is added.
     setSize (baseWidth, baseHeight);
 
-    // 3. Resizable only at the design ratio, between 0.6 and 2 times the design size.
+    // 3. Resizable only at the design ratio, between 0.6 (rounded, halves away from zero) and 2 times
+    //    the design size.
+    const auto smallest = [] (int designSize) { return (int) std::lround (0.6 * designSize); };
     constrainer.setFixedAspectRatio ((double) baseWidth / (double) baseHeight);
-    constrainer.setSizeLimits (530, 353, 1766, 1178);
+    constrainer.setSizeLimits (smallest (baseWidth), smallest (baseHeight), 2 * baseWidth, 2 * baseHeight);
     setConstrainer (&constrainer);
     setResizable (true, true);
 
