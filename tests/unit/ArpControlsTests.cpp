@@ -16,6 +16,21 @@ int litSegment (TARNSynthZivoEditor& e)
             lit = lit < 0 ? i : 99;
     return lit;
 }
+
+// An editor in its own window, following a host at 128 BPM, its tempo box showing that tempo.
+struct TempoBoxInAWindow
+{
+    TempoBoxInAWindow()
+    {
+        rig.processor->hostBpm = 128.0;
+        rig.set ("ARP_BPM_OVERRIDE", 0.0f);
+        e.timerCallback();
+    }
+
+    EditorRig rig;
+    TARNSynthZivoEditor& e = *rig.editor;
+    OnDesktop window { e };
+};
 } // namespace
 
 TEST (ArpTick, LightsTheRateInUseOnlyWhileTheArpeggiatorIsOn)
@@ -134,12 +149,8 @@ TEST (TypedTempo, HeldBetween20And300WithZeroFollowingTheHost)
 
 TEST (TypedTempo, TypedTextStaysUntilFocusLeavesThenTheStoredTempoShows)
 {
-    EditorRig rig;
-    auto& e = *rig.editor;
-    OnDesktop window (e);
-    rig.processor->hostBpm = 128.0;
-    rig.set ("ARP_BPM_OVERRIDE", 0.0f);
-    e.timerCallback();
+    TempoBoxInAWindow w;
+    auto& [rig, e, window] = w;
     ASSERT_EQ (e.bpmBox.getText(), "128");
 
     // Clicking in and away without typing takes the host's tempo as the override.
@@ -182,12 +193,8 @@ TEST (TypedTempo, ATickBetweenFocusLossAndItsReportKeepsTheTypedText)
     for (const auto& c : { Case { "140", 140.0f, "140" }, Case { "5", 20.0f, "20" }, Case { nullptr, 128.0f, "128" } })
     {
         SCOPED_TRACE (c.typed != nullptr ? c.typed : "nothing typed");
-        EditorRig rig;
-        auto& e = *rig.editor;
-        OnDesktop window (e);
-        rig.processor->hostBpm = 128.0;
-        rig.set ("ARP_BPM_OVERRIDE", 0.0f);
-        e.timerCallback();
+        TempoBoxInAWindow w;
+        auto& [rig, e, window] = w;
 
         window.click (e.bpmBox);
         ASSERT_TRUE (e.bpmBox.hasKeyboardFocus (true));
