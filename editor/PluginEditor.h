@@ -146,7 +146,7 @@ public:
 
     std::array<juce::TextButton, 4> chorusButtons;
     juce::ToggleButton arpOnToggle { "ON" };
-    juce::TextEditor bpmBox;
+    TempoBox bpmBox;
     std::unique_ptr<ButtonAttachment> arpOnAttachment;
     std::array<juce::TextButton, 3> rateButtons;
     juce::TextButton bpmUpButton, bpmDownButton;

@@ -10,6 +10,7 @@
 #include "PluginProcessor.h"
 #include "UserPresetFile.h"
 
+#include "HostedEditor.h"
 #include "OnDesktop.h"
 
 #include <memory>
@@ -95,19 +96,12 @@ struct EditorRig
 {
     TempUserFolder user;
     std::unique_ptr<TARNSynthZivoProcessor> processor = std::make_unique<TARNSynthZivoProcessor>();
-    std::unique_ptr<TARNSynthZivoEditor> editor = std::make_unique<TARNSynthZivoEditor> (*processor);
-
-    // The UI scale is shared by the whole process; leave it as a fresh editor would.
-    ~EditorRig()
-    {
-        editor.reset();
-        tarnUiScale() = 1.0f;
-    }
+    HostedEditor editor = openEditor (*processor);
 
     void rebuildEditor()
     {
         editor.reset();
-        editor = std::make_unique<TARNSynthZivoEditor> (*processor);
+        editor = openEditor (*processor);
     }
 
     juce::RangedAudioParameter& param (const juce::String& id) { return *processor->parameters.getParameter (id); }

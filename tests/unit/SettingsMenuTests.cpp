@@ -2,6 +2,7 @@
 
 #include "PluginEditor.h"
 #include "PluginProcessor.h"
+#include "HostedEditor.h"
 #include "ProcessorForWrapper.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -12,6 +13,7 @@
 using zivo::test::setReal;
 
 using zivo::test::makeProcessor;
+using zivo::test::openEditor;
 
 namespace
 {
@@ -50,12 +52,12 @@ protected:
     {
         processor = makeProcessor (GetParam() ? juce::AudioProcessor::wrapperType_Standalone
                                               : juce::AudioProcessor::wrapperType_VST3);
-        editor = std::make_unique<TARNSynthZivoEditor> (*processor);
+        editor = openEditor (*processor);
         editor->setVisible (true); // hit tests below need a showing editor
     }
 
     std::unique_ptr<TARNSynthZivoProcessor> processor;
-    std::unique_ptr<TARNSynthZivoEditor> editor;
+    zivo::test::HostedEditor editor;
 };
 
 TEST_P (SettingsMenuForms, GlyphOpensAndClosesTheMenu)
@@ -126,7 +128,7 @@ TEST (SettingsMenuOutsideTheApp, ItemsDoNothingAndTheMenuStaysOpen)
 
     auto processor = makeProcessor (juce::AudioProcessor::wrapperType_Standalone);
     juce::Component parent; // an ancestor that is not the standalone window
-    auto editor = std::make_unique<TARNSynthZivoEditor> (*processor);
+    auto editor = openEditor (*processor);
     parent.addAndMakeVisible (*editor);
     setReal (*processor, "WIDTH", 0.25f);
     const int windowsBefore = juce::TopLevelWindow::getNumTopLevelWindows();
@@ -156,7 +158,7 @@ protected:
     void SetUp() override
     {
         holder = std::make_unique<juce::StandalonePluginHolder> (nullptr, false);
-        editor.reset (dynamic_cast<TARNSynthZivoEditor*> (holder->processor->createEditorIfNeeded()));
+        editor = openEditor (*holder->processor);
         ASSERT_NE (editor, nullptr);
         ASSERT_TRUE (editor->isStandaloneForm());
     }
@@ -165,7 +167,6 @@ protected:
     {
         editor.reset(); // before the holder's processor
         holder.reset();
-        tarnUiScale() = 1.0f;
     }
 
     void openDeviceDialog()
@@ -176,7 +177,7 @@ protected:
     }
 
     std::unique_ptr<juce::StandalonePluginHolder> holder;
-    std::unique_ptr<TARNSynthZivoEditor> editor;
+    zivo::test::HostedEditor editor;
 };
 
 TEST_F (SettingsMenuInTheApp, AudioMidiItemClosesTheMenuAndCoversTheEditorWithTheDialog)
