@@ -12,7 +12,7 @@ bool isSavedParameterValue (const juce::String& text)
 
 TARNSynthZivoProcessor::TARNSynthZivoProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      parameters (*this, nullptr, "Parameters", createParameterLayout())
+      parameters (*this, nullptr, kParametersType, createParameterLayout())
 {
     synth.addSound (new SynthSound());
     synth.addVoice (new SynthVoice());
@@ -55,7 +55,8 @@ void TARNSynthZivoProcessor::getStateInformation (juce::MemoryBlock& destData)
 void TARNSynthZivoProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     auto xml = getXmlFromBinary (data, sizeInBytes);
-    if (xml == nullptr || ! xml->hasTagName (parameters.state.getType()))
+    // Compared exactly, and with the constant: the live tree may be being replaced on another thread.
+    if (xml == nullptr || xml->getTagName() != kParametersType)
         return;
 
     auto restored = juce::ValueTree::fromXml (*xml);

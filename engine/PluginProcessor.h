@@ -18,6 +18,9 @@
 // a saved state or preset (text, "nan", "inf") must not reach a parameter.
 bool isSavedParameterValue (const juce::String& text);
 
+// The parameter tree's type, and so the root tag of a saved state and of a user preset as applied.
+inline constexpr const char* kParametersType = "Parameters";
+
 class TARNSynthZivoProcessor : public juce::AudioProcessor
 {
 public:

@@ -110,6 +110,9 @@ TEST_F (ProcessorStateTest, UnreadableBlocksChangeNothing)
         magicOnly,
         blockFromXml (R"(<TARNUserPresets><PARAM id="WIDTH" value="0.9"/></TARNUserPresets>)"),
         blockFromXml (R"(<DunmirZivoUserPresets presetIndex="3"/>)"),
+        // The root's tag is compared exactly: another spelling is a foreign document.
+        blockFromXml (R"(<parameters presetIndex="3"><PARAM id="WIDTH" value="0.9"/></parameters>)"),
+        blockFromXml (R"(<PARAMETERS presetIndex="3"><PARAM id="WIDTH" value="0.9"/></PARAMETERS>)"),
     };
 
     for (const auto& block : blocks)
@@ -120,6 +123,12 @@ TEST_F (ProcessorStateTest, UnreadableBlocksChangeNothing)
     }
     processor.setStateInformation (nullptr, 0);
     EXPECT_EQ (readAll (processor), before);
+
+    juce::MemoryBlock saved;
+    processor.getStateInformation (saved);
+    auto xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), "Parameters");
 }
 
 TEST_F (ProcessorStateTest, PartialDocumentsSetWhatTheyNameAndReadThePresetIndex)
