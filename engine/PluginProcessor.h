@@ -95,8 +95,7 @@ public:
 
     // Effect stages, each in place on the block.
     void processMovement (juce::AudioBuffer<float>& buffer, float movement);
-    void processSaturator (juce::AudioBuffer<float>& buffer);
-    // With the mix the block's gate already loaded, so one block sees one value.
+    // With the mix that the block's gate already loaded, so one block sees one value.
     void processSaturator (juce::AudioBuffer<float>& buffer, float mix);
     void processWidth (juce::AudioBuffer<float>& buffer);
     void processDcBlocker (juce::AudioBuffer<float>& buffer);

@@ -1,11 +1,6 @@
 #include "PluginProcessor.h"
 #include <cmath>
 
-void TARNSynthZivoProcessor::processSaturator (juce::AudioBuffer<float>& buffer)
-{
-    processSaturator (buffer, rawParameters.satMix.load());
-}
-
 void TARNSynthZivoProcessor::processSaturator (juce::AudioBuffer<float>& buffer, float mix)
 {
     const float inputParam = rawParameters.satInput.load();
