@@ -58,7 +58,7 @@ void TARNSynthZivoEditor::applyUserPreset (int index)
 
     // A hand-edited file may hold an element of another type; the live tree keeps its own type,
     // or the host's saved state would no longer restore.
-    const auto liveType = processorRef.parameters.state.getType();
+    const juce::Identifier liveType (kParametersType);
     auto copy = stored.createCopy();
 
     if (! copy.hasType (liveType))

@@ -272,3 +272,60 @@ TEST (PluginHost, ReportsLatencyAndTailAndRendersSilenceOnMonoAndStereo)
         plugin->releaseResources();
     }
 }
+
+TEST (PluginHost, AParameterNamedAgainWithAValueThatIsNotANumberKeepsItsValue)
+{
+    auto plugin = loadBundle();
+    ASSERT_NE (plugin, nullptr);
+    for (const auto& [name, normalised] : { std::pair { "Harmonics", 0.7f }, { "Filter Resonance", 0.6f },
+                                            { "Amp Sustain", 0.5f }, { "Amp Decay", 0.4f } })
+        findParameter (*plugin, name)->setValueNotifyingHost (normalised);
+
+    juce::StringArray texts;
+    for (int i = 0; i < 25; ++i)
+        texts.add (plugin->getParameters()[i]->getCurrentValueAsText());
+
+    juce::MemoryBlock goodState;
+    plugin->getStateInformation (goodState);
+    auto parts = splitHostState (goodState);
+    ASSERT_NE (parts.document, nullptr);
+
+    // Every parameter named a second time, with "nan".
+    juce::StringArray ids;
+    for (auto* param : parts.document->getChildIterator())
+        ids.add (param->getStringAttribute ("id"));
+    ASSERT_EQ (ids.size(), 25);
+    for (const auto& id : ids)
+    {
+        auto* again = parts.document->createNewChildElement ("PARAM");
+        again->setAttribute ("id", id);
+        again->setAttribute ("value", "nan");
+    }
+    const auto badState = joinHostState (goodState, *parts.document, parts.trailer);
+
+    auto playNote = [&plugin]
+    {
+        plugin->prepareToPlay (48000.0, 512);
+        return render (*plugin, 2, 512, 40, [] (int block, juce::MidiBuffer& midi)
+        {
+            if (block == 0)
+                midi.addEvent (juce::MidiMessage::noteOn (1, 36, (juce::uint8) 100), 0);
+            if (block == 30)
+                midi.addEvent (juce::MidiMessage::noteOff (1, 36), 0);
+        });
+    };
+
+    const juce::MemoryBlock* states[] = { &badState, &goodState };
+    for (const auto* state : states)
+    {
+        SCOPED_TRACE (state == &badState ? "with nan" : "good state again");
+        plugin->setStateInformation (state->getData(), (int) state->getSize());
+        for (int i = 0; i < 25; ++i)
+            EXPECT_EQ (plugin->getParameters()[i]->getCurrentValueAsText(), texts[i]) << plugin->getParameters()[i]->getName (100);
+
+        const auto out = playNote();
+        EXPECT_TRUE (allFinite (out));
+        EXPECT_GT (out.getMagnitude (0, out.getNumSamples()), 0.01f);
+        plugin->releaseResources();
+    }
+}
