@@ -58,10 +58,24 @@ protected:
             app->kill();
             app->waitForExit (5s);
         }
+        if (! logFile.empty())
+            expectNoFaultsReported (readTextFile (logFile));
         app.reset();
         x.reset();
         if (! home.empty())
             std::system (("rm -rf '" + home + "'").c_str());
+    }
+
+    // What the app itself reports on its output: a framework assertion (logged, in a Debug
+    // build) other than one the test provokes on purpose, or a sanitizer's finding.
+    void expectNoFaultsReported (const std::string& output) const
+    {
+        std::string unexpected = output;
+        for (const auto& provoked : provokedAssertions)
+            for (auto at = unexpected.find (provoked); at != std::string::npos; at = unexpected.find (provoked))
+                unexpected.erase (at, provoked.size());
+        for (const char* marker : { "JUCE Assertion failure", "Sanitizer" })
+            EXPECT_EQ (unexpected.find (marker), std::string::npos) << "the app reported \"" << marker << "\":\n" << output;
     }
 
     void launch()
@@ -161,6 +175,7 @@ protected:
     std::unique_ptr<XSession> x;
     std::unique_ptr<AppProcess> app;
     std::string home, logFile;
+    std::vector<std::string> provokedAssertions;
 };
 
 // Where the editor sits on screen: the window wraps its content with equal side and bottom
@@ -366,6 +381,9 @@ TEST_F (StandaloneRun, SettingsMenuSavesLoadsAndResetsTheState)
     editor.clickSaveItem();
     const auto chooser = waitForOtherWindow (window.id);
     ASSERT_NE (chooser.id, 0u) << "no file chooser appeared; app " << app->exitDescription();
+    // (The framework's chooser window leaves such a request to its owner, and a Debug build of
+    // the framework logs an assertion for it.)
+    provokedAssertions.push_back ("JUCE Assertion failure in juce_Component.cpp:524");
     x->requestClose (chooser.id);
     std::this_thread::sleep_for (1s);
     ASSERT_TRUE (app->isAlive()) << app->exitDescription() << "\napp output:\n" << readTextFile (logFile);
