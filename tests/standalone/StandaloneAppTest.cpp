@@ -144,17 +144,28 @@ protected:
         return waitForMainWindow();
     }
 
-    // Waits for a window besides the main one (the framework's file chooser) to show.
+    // Waits for a window besides the main one (the framework's file chooser) to show and to
+    // settle: the framework maps the chooser first and places it a moment later, so it counts
+    // once it has stayed where it is for a second.
     TopLevelWindow waitForOtherWindow (unsigned long mainWindow)
     {
         TopLevelWindow found;
+        int unchangedLooks = 0;
         waitUntil ([&]
         {
             const auto others = otherViewableWindows (mainWindow);
-            if (! others.empty())
-                found = others.front();
-            return ! others.empty() || ! app->isAlive();
-        }, 10s);
+            if (others.empty())
+            {
+                found = {};
+                return ! app->isAlive();
+            }
+            const auto& now = others.front();
+            const bool same = now.id == found.id && now.bounds.x == found.bounds.x && now.bounds.y == found.bounds.y
+                           && now.bounds.w == found.bounds.w && now.bounds.h == found.bounds.h;
+            unchangedLooks = same ? unchangedLooks + 1 : 0;
+            found = now;
+            return unchangedLooks >= 10;
+        }, 15s);
         return found;
     }
 
