@@ -10,7 +10,6 @@
 #include <memory>
 #include <sstream>
 #include <sys/stat.h>
-#include <thread>
 
 #include "XSession.h"
 
@@ -140,7 +139,7 @@ protected:
     {
         if (waitForMainWindow().id == 0)
             return {};
-        std::this_thread::sleep_for (2s);
+        pauseFor (2s);
         return waitForMainWindow();
     }
 
@@ -165,7 +164,7 @@ protected:
             unchangedLooks = same ? unchangedLooks + 1 : 0;
             found = now;
             return unchangedLooks >= 10;
-        }, 15s);
+        }, 15s, scaledForThisBuild (100ms));
         return found;
     }
 
@@ -174,7 +173,7 @@ protected:
     bool chooseFile (const TopLevelWindow& chooser, unsigned long mainWindow, const std::string& fileName)
     {
         x->click (chooser.bounds.x + chooser.bounds.w / 2, chooser.bounds.y + chooser.bounds.h - 64);
-        std::this_thread::sleep_for (300ms);
+        pauseFor (300ms);
         x->pressKey ("End");
         for (int i = 0; i < 40; ++i)
             x->pressKey ("BackSpace");
@@ -215,7 +214,7 @@ TEST_F (StandaloneRun, StartsWithoutSoundCardShowsItsWindowAndQuitsCleanly)
 
     // Give device setup, the first paint and any error box time to appear; the window sizes
     // itself to the editor and centres itself meanwhile, so look it up again.
-    std::this_thread::sleep_for (2s);
+    pauseFor (2s);
     const auto window = waitForMainWindow();
     ASSERT_NE (window.id, 0u);
     const auto shot = shoot ("standalone-started");
@@ -308,7 +307,7 @@ TEST_F (StandaloneRun, SettingsMenuOpensAndClosesTheDeviceDialog)
     editor.clickAudioMidiItem();
     ASSERT_TRUE (waitUntil ([&] { return editor.dialogShows(); }, 5s));
     x->pressKey ("Return");
-    std::this_thread::sleep_for (500ms);
+    pauseFor (500ms);
     EXPECT_TRUE (editor.dialogShows()) << "Return closed the device dialog";
     x->pressKey ("Escape");
     EXPECT_TRUE (waitUntil ([&] { return ! editor.dialogShows(); }, 5s)) << "Escape did not close the device dialog";
@@ -359,7 +358,7 @@ TEST_F (StandaloneRun, SettingsMenuSavesLoadsAndResetsTheState)
 
     // 2. A switch turned on, saved: a different state.
     editor.clickMellow();
-    std::this_thread::sleep_for (300ms);
+    pauseFor (300ms);
     const auto changed = saveAs ("state-b.bin");
     ASSERT_TRUE (isState (changed, "1.0")) << changed;
     EXPECT_NE (changed, fresh);
@@ -375,11 +374,11 @@ TEST_F (StandaloneRun, SettingsMenuSavesLoadsAndResetsTheState)
 
     // 4. Reset to default: a fresh editor (menu closed) on a processor in its default state.
     editor.clickMellow();
-    std::this_thread::sleep_for (300ms);
+    pauseFor (300ms);
     ASSERT_TRUE (isState (saveAs ("state-e.bin"), "1.0"));
     editor.clickResetItem();
     ASSERT_TRUE (waitUntil ([&] { return ! editor.menuShows(); }, 5s)) << "the editor was not replaced";
-    std::this_thread::sleep_for (500ms);
+    pauseFor (500ms);
     shoot ("standalone-after-reset");
     ASSERT_TRUE (app->isAlive()) << app->exitDescription() << "\napp output:\n" << readTextFile (logFile);
     editor.clickGlyph();
@@ -396,7 +395,7 @@ TEST_F (StandaloneRun, SettingsMenuSavesLoadsAndResetsTheState)
     // the framework logs an assertion for it.)
     provokedAssertions.push_back ("JUCE Assertion failure in juce_Component.cpp:524");
     x->requestClose (chooser.id);
-    std::this_thread::sleep_for (1s);
+    pauseFor (1s);
     ASSERT_TRUE (app->isAlive()) << app->exitDescription() << "\napp output:\n" << readTextFile (logFile);
     x->moveTo (chooser.bounds.x + chooser.bounds.w / 2, chooser.bounds.y + chooser.bounds.h / 2);
     x->pressKey ("Escape");
