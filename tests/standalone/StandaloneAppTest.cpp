@@ -73,7 +73,7 @@ protected:
         for (const auto& provoked : provokedAssertions)
             for (auto at = unexpected.find (provoked); at != std::string::npos; at = unexpected.find (provoked))
                 unexpected.erase (at, provoked.size());
-        for (const char* marker : { "JUCE Assertion failure", "Sanitizer" })
+        for (const char* marker : { "JUCE Assertion failure", "Sanitizer", "runtime error: " })
             EXPECT_EQ (unexpected.find (marker), std::string::npos) << "the app reported \"" << marker << "\":\n" << output;
     }
 
