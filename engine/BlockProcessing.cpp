@@ -87,6 +87,9 @@ void TARNSynthZivoProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     if (total <= preparedBlockSize)
     {
         processChunk (buffer, midi);
+        // The plug-in sends no MIDI: events left here (the arpeggio's, the keyboard's) would be
+        // thrown away by the wrapper, which takes any that are left as a mistake.
+        midi.clear();
         return;
     }
 

@@ -89,6 +89,27 @@ TEST (BlockProcessing, SettingsReachTheArpeggiatorAndChorusAsWholeNumbers)
     EXPECT_EQ (processor.arpeggiator.currentNote, -1);
 }
 
+// The plug-in has no MIDI output: a block hands back no events, neither the host's nor the ones
+// the keyboard and the arpeggiator added (the VST3 wrapper asserts on any that are left).
+TEST (BlockProcessing, LeavesNoMidiEventsBehind)
+{
+    TARNSynthZivoProcessor processor;
+    processor.prepareToPlay (48000.0, 8192);
+    setReal (processor, "ARP_ON", 1.0f);
+    processor.keyboardState.noteOn (1, 43, 0.8f);
+
+    for (const int blockSize : { 8192, 8192 + 100 })
+    {
+        SCOPED_TRACE (blockSize);
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (1, 40, (juce::uint8) 100), 0);
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        processor.processBlock (buffer, midi);
+        EXPECT_TRUE (midi.isEmpty());
+    }
+    EXPECT_GE (processor.arpeggiator.step, 1); // the arpeggio did play within those blocks
+}
+
 TEST (BlockProcessing, PrepareSetsTheStagesAndLeavesSettingsAndDisplayAlone)
 {
     TARNSynthZivoProcessor processor;

@@ -3,11 +3,13 @@
 #include "PluginEditor.h"
 #include "PluginProcessor.h"
 #include "HostedEditor.h"
+#include "OnDesktop.h"
 #include "ProcessorForWrapper.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_audio_plugin_client/juce_audio_plugin_client.h>
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
+#include "support/BareXServer.h"
 #include "support/Parameters.h"
 
 using zivo::test::setReal;
@@ -161,10 +163,15 @@ protected:
         editor = openEditor (*holder->processor);
         ASSERT_NE (editor, nullptr);
         ASSERT_TRUE (editor->isStandaloneForm());
+
+        // On screen, as in the app: the device dialog takes the keyboard focus when it opens.
+        zivo::test::tolerateXErrors();
+        window = std::make_unique<zivo::test::OnDesktop> (*editor);
     }
 
     void TearDown() override
     {
+        window.reset();
         editor.reset(); // before the holder's processor
         holder.reset();
     }
@@ -178,6 +185,7 @@ protected:
 
     std::unique_ptr<juce::StandalonePluginHolder> holder;
     zivo::test::HostedEditor editor;
+    std::unique_ptr<zivo::test::OnDesktop> window;
 };
 
 TEST_F (SettingsMenuInTheApp, AudioMidiItemClosesTheMenuAndCoversTheEditorWithTheDialog)
