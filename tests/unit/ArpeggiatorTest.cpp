@@ -359,38 +359,36 @@ TEST (Arpeggiator, SwitchingOffEndsTheSoundingNoteAtSampleZero)
     EXPECT_FALSE (arp.pendingStop);
 }
 
+// The processor hands no MIDI back, so the voice shows what reached the synthesiser.
 TEST (Arpeggiator, ProcessorEndsTheArpNoteInTheBlockThatReadsArpOnAsOff)
 {
     TARNSynthZivoProcessor processor;
     processor.prepareToPlay (kRate, 512);
+    auto& voice = *dynamic_cast<SynthVoice*> (processor.synth.getVoice (0));
 
     auto setParam = [&processor] (const char* id, float value) { zivo::test::setReal (processor, id, value); };
     setParam ("ARP_ON", 1.0f);
 
     juce::AudioBuffer<float> buffer (2, 512);
-    std::vector<Event> events;
     for (int b = 0; b < 12; ++b)
     {
         juce::MidiBuffer midi;
         if (b == 0)
             midi.addEvent (juce::MidiMessage::noteOn (1, 40, (juce::uint8) 100), 0);
         processor.processBlock (buffer, midi);
-        const auto blockEvents = eventsOf (midi, b * 512L);
-        events.insert (events.end(), blockEvents.begin(), blockEvents.end());
-    }
 
-    ASSERT_EQ (events.size(), 1u); // the played note was consumed; the arpeggio's first note sounds
-    EXPECT_EQ (events[0].sample, 5999);
-    EXPECT_TRUE (events[0].on);
+        // The played note was consumed; the arpeggio's first note starts at sample 5999, in block 11.
+        SCOPED_TRACE (b);
+        EXPECT_EQ (voice.isVoiceActive(), b == 11);
+    }
+    EXPECT_EQ (voice.getCurrentlyPlayingNote(), 40);
+    EXPECT_TRUE (voice.keyDown);
+    EXPECT_EQ (processor.arpeggiator.currentNote, 40);
 
     setParam ("ARP_ON", 0.0f);
     juce::MidiBuffer midi;
     processor.processBlock (buffer, midi);
 
-    const auto off = eventsOf (midi, 0);
-    ASSERT_EQ (off.size(), 1u);
-    EXPECT_FALSE (off[0].on);
-    EXPECT_EQ (off[0].note, 40);
-    EXPECT_EQ (off[0].sample, 0);
+    EXPECT_FALSE (voice.keyDown); // its note-off came in this block
     EXPECT_EQ (processor.arpeggiator.currentNote, -1);
 }
