@@ -21,6 +21,10 @@ static void BM_WaveformDisplayPaint (benchmark::State& state)
     display.smoothedWarmth = 0.5f;
 
     juce::Image frame (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+    {
+        juce::Graphics g (frame);
+        display.paint (g); // the first frame at a size also draws what stays the same at that size
+    }
 
     for (auto _ : state)
     {
@@ -56,14 +60,20 @@ static void BM_WindowTick (benchmark::State& state)
     display.smoothedHarmonics = 0.6f;
     display.smoothedWarmth = 0.5f;
 
+    // The window's back buffer on Linux is ARGB (X shared memory images).
     const auto area = display.getBounds();
-    juce::Image frame (juce::Image::RGB, area.getWidth(), area.getHeight(), true, juce::SoftwareImageType());
-
-    for (auto _ : state)
+    juce::Image frame (juce::Image::ARGB, area.getWidth(), area.getHeight(), true, juce::SoftwareImageType());
+    const auto paintTick = [&]
     {
         juce::Graphics g (frame);
         g.setOrigin (-area.getPosition());
         editor.paintEntireComponent (g, true);
+    };
+    paintTick(); // the first frame at a size also draws what stays the same at that size
+
+    for (auto _ : state)
+    {
+        paintTick();
         display.timerCallback();
         benchmark::ClobberMemory();
     }
