@@ -525,8 +525,7 @@ void WaveformDisplay::refreshLayers (float pixelScale)
             blendOver (layers.screenStill, *layer, allRows);
     }
 
-    // The screen is opaque: what lies under its inside, and the edges' empty middle, need not
-    // be laid in. The margin keeps clear of the screen's antialiased rim and its edge line.
+    // Whole pixels well inside the screen, clear of its antialiased rim and its edge line.
     layers.screenInside = rectanglesInside (geo.S.reduced (2.0f));
 }
 
@@ -541,11 +540,17 @@ void WaveformDisplay::paintFrame (juce::Graphics& g, bool fromLayers)
     if (fromLayers)
         refreshLayers (pixelScale);
 
+    // The screen is opaque: nothing drawn before it shows through its middle, and the layers
+    // around it are empty there, so they are laid in around it.
+    const auto excludeScreenMiddle = [&]
+    {
+        for (const auto& r : layers.screenInside)
+            g.excludeClipRegion (r);
+    };
     const auto layInAroundScreen = [&] (const juce::Image& layer)
     {
         juce::Graphics::ScopedSaveState save (g);
-        for (const auto& r : layers.screenInside)
-            g.excludeClipRegion (r);
+        excludeScreenMiddle();
         layIn (g, layer, whole, pixelScale);
     };
 
@@ -606,9 +611,30 @@ void WaveformDisplay::paintFrame (juce::Graphics& g, bool fromLayers)
 
         juce::Path screen;
         screen.addEllipse (geo.S);
-        juce::Graphics::ScopedSaveState save (g);
-        g.reduceClipRegion (screen);
-        layIn (g, screenLayer, screenArea, pixelScale);
+        const auto fillScreen = [&]
+        {
+            g.setFillType (juce::FillType (screenLayer, juce::AffineTransform::scale (1.0f / pixelScale)
+                                                            .translated ((float) screenArea.getX(), (float) screenArea.getY())));
+            g.fillPath (screen);
+        };
+
+        if (fromLayers)
+        {
+            // The middle is copied in plainly and only the rim is filled through the ellipse,
+            // which together cost the renderer less than filling all of it.
+            {
+                juce::Graphics::ScopedSaveState save (g);
+                g.reduceClipRegion (layers.screenInside);
+                layIn (g, screenLayer, screenArea, pixelScale);
+            }
+            juce::Graphics::ScopedSaveState save (g);
+            excludeScreenMiddle();
+            fillScreen();
+        }
+        else
+        {
+            fillScreen();
+        }
     }
 
     // 13: edges, unclipped.
