@@ -164,7 +164,7 @@ void chorusBench (benchmark::State& state, int mode)
 
 // One effect stage of a prepared processor, on a copy of the test signal each block.
 void stageBench (benchmark::State& state, int channels, std::function<void (TARNSynthZivoProcessor&)> setUp,
-                 void (TARNSynthZivoProcessor::*stage) (juce::AudioBuffer<float>&))
+                 std::function<void (TARNSynthZivoProcessor&, juce::AudioBuffer<float>&)> stage)
 {
     auto processor = makeProcessor (channels, setUp);
     const auto source = makeSource (channels);
@@ -174,7 +174,7 @@ void stageBench (benchmark::State& state, int channels, std::function<void (TARN
     runSeconds (state, buffer, [&] (int)
     {
         buffer.makeCopyOf (source, true);
-        ((*processor).*stage) (buffer);
+        stage (*processor, buffer);
     });
 }
 
@@ -224,16 +224,15 @@ void registerAll()
     for (const int channels : { 2, 1 })
         add (std::string ("Saturator/") + layoutName (channels), [channels] (benchmark::State& s)
              {
-                 stageBench (s, channels, [] (TARNSynthZivoProcessor& p)
-                             {
-                                 setReal (p, "SAT_MIX", 1.0f);
-                                 setReal (p, "SATURATION", 1.0f);
-                             },
-                             &TARNSynthZivoProcessor::processSaturator);
+                 stageBench (s, channels, [] (TARNSynthZivoProcessor& p) { setReal (p, "SATURATION", 1.0f); },
+                             [] (TARNSynthZivoProcessor& p, juce::AudioBuffer<float>& b) { p.processSaturator (b, 1.0f); });
              });
 
     add ("Width/stereo", [] (benchmark::State& s)
-         { stageBench (s, 2, [] (TARNSynthZivoProcessor& p) { setReal (p, "WIDTH", 1.0f); }, &TARNSynthZivoProcessor::processWidth); });
+         {
+             stageBench (s, 2, [] (TARNSynthZivoProcessor& p) { setReal (p, "WIDTH", 1.0f); },
+                         [] (TARNSynthZivoProcessor& p, juce::AudioBuffer<float>& b) { p.processWidth (b); });
+         });
 }
 } // namespace
 

@@ -24,7 +24,7 @@ int wholeHostBpm (double bpm)
 } // namespace
 
 // The editor's 30 Hz tick: eases the display towards the engine's values, lights the rate
-// segment in use and shows the tempo in use, unless the user is typing one.
+// segment in use and shows the tempo in use, unless the box holds one the user typed.
 void TARNSynthZivoEditor::timerCallback()
 {
     const auto ease = [] (float& value, float target, float k) { value = std::fma (k, target - value, value); };
@@ -41,7 +41,8 @@ void TARNSynthZivoEditor::timerCallback()
     for (int i = 0; i < (int) rateButtons.size(); ++i)
         rateButtons[(size_t) i].setToggleState (arpOn && rate == i, juce::dontSendNotification);
 
-    if (bpmBox.hasKeyboardFocus (true))
+    // The user's text stays until the focus-lost callback has taken it.
+    if (bpmBox.holdsTypedText())
         return;
 
     // Below 1 the arpeggiator follows the host: its tempo shows faded, a typed one at full strength.

@@ -66,7 +66,8 @@ void TARNSynthZivoEditor::resized()
     if (baseWidth >= 1)
         uiScale = (float) getWidth() / (float) baseWidth;
 
-    tarnUiScale() = uiScale;
+    // This window's texts follow its own scale, whatever size other windows have.
+    laf.uiScale = uiScale;
 
     const auto place = [this] (juce::Component& c, const DesignRect& d)
     {

@@ -19,7 +19,8 @@ KnobValueLabel::KnobValueLabel (juce::Slider& s)
     setColour (juce::Label::outlineWhenEditingColourId, juce::Colour (0x70C87820));
     setColour (juce::Label::textWhenEditingColourId, TARNColours::textDark);
 
-    setFont (tarnFont (10.0f, ""));
+    // Made once, at the design size: resizing the window leaves it.
+    setFont (tarnFont (10.0f, "", 1.0f));
 
     syncToSlider();
 }
@@ -76,6 +77,17 @@ double ReversedHorizontalSlider::proportionOfLengthToValue (double proportion)
 double ReversedHorizontalSlider::valueToProportionOfLength (double value)
 {
     return 1.0 - juce::Slider::valueToProportionOfLength (value);
+}
+
+bool TempoBox::holdsTypedText() const
+{
+    return focusLossPending || hasKeyboardFocus (true);
+}
+
+void TempoBox::focusLost (FocusChangeType cause)
+{
+    focusLossPending = true;
+    juce::TextEditor::focusLost (cause);
 }
 
 TARNKeyboard::~TARNKeyboard() = default;

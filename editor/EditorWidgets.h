@@ -33,6 +33,23 @@ public:
     double valueToProportionOfLength (double value) override;
 };
 
+// The typed-tempo box. The framework reports a focus loss to onFocusLost through the message
+// queue, so the text stays the user's from the moment the focus leaves until that report is taken.
+class TempoBox : public juce::TextEditor
+{
+public:
+    // While this holds, nothing but the user may change the text.
+    bool holdsTypedText() const;
+
+    // Called by the focus-lost callback once it has taken the text.
+    void focusLossTaken() noexcept { focusLossPending = false; }
+
+    void focusLost (FocusChangeType cause) override;
+
+private:
+    bool focusLossPending = false;
+};
+
 // The on-screen keyboard under the program's own name.
 class TARNKeyboard : public juce::MidiKeyboardComponent
 {

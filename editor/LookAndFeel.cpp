@@ -10,9 +10,9 @@ juce::Point<float> onCircle (float cx, float cy, float radius, float angle)
     return { cx + radius * std::sin (angle), cy - radius * std::cos (angle) };
 }
 
-bool hasProperty (const juce::Component& c, const char* key)
+bool hasProperty (const juce::Component& c, const juce::Identifier& key)
 {
-    return c.getProperties().contains (juce::Identifier (key));
+    return c.getProperties().contains (key);
 }
 
 const juce::Colour menuItemHighlightText { 0xFFE0892C };
@@ -199,6 +199,14 @@ TARNLAF::TARNLAF()
     setColour (juce::Slider::textBoxHighlightColourId, accent.withAlpha (0.25f));
 }
 
+float uiScaleOf (const juce::Component& c)
+{
+    if (auto* laf = dynamic_cast<const TARNLAF*> (&c.getLookAndFeel()))
+        return laf->uiScale;
+
+    return 1.0f;
+}
+
 TARNLAF::~TARNLAF()
 {
     // Hand the cached pixel data back last slot first.
@@ -215,7 +223,7 @@ void TARNLAF::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int 
     const auto& body = images[knobBodyImage];
     const auto& pointer = images[knobPointerImage];
 
-    if (hasProperty (slider, "useImageKnob") && body.isValid() && pointer.isValid())
+    if (hasProperty (slider, TARNPropertyKeys::useImageKnob) && body.isValid() && pointer.isValid())
     {
         const auto k = imageKnob (x, y, width, height, body.getWidth(), body.getHeight(),
                                   pointer.getWidth(), pointer.getHeight(), angle);
@@ -306,10 +314,10 @@ void TARNLAF::drawLinearSlider (juce::Graphics& g, int x, int y, int width, int 
 void TARNLAF::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
                                     bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
 {
-    if (hasProperty (button, "isPresetArrow") || hasProperty (button, "isInvisibleHit"))
+    if (hasProperty (button, TARNPropertyKeys::isPresetArrow) || hasProperty (button, TARNPropertyKeys::isInvisibleHit))
         return;
 
-    const auto shape = buttonShape (button.getLocalBounds(), button.getProperties()["segmentPos"].toString());
+    const auto shape = buttonShape (button.getLocalBounds(), button.getProperties()[TARNPropertyKeys::segmentPos].toString());
     const auto style = stateStyle (button.getToggleState(), shouldDrawButtonAsDown, shouldDrawButtonAsHighlighted,
                                    accent, 0.82f);
     if (! style.visible)
@@ -337,11 +345,11 @@ void TARNLAF::drawButtonBackground (juce::Graphics& g, juce::Button& button, con
 void TARNLAF::drawButtonText (juce::Graphics& g, juce::TextButton& button, bool, bool)
 {
     // The background artwork carries these labels.
-    if (hasProperty (button, "isPresetArrow") || hasProperty (button, "isInvisibleHit")
-        || hasProperty (button, "useBackgroundStyle"))
+    if (hasProperty (button, TARNPropertyKeys::isPresetArrow) || hasProperty (button, TARNPropertyKeys::isInvisibleHit)
+        || hasProperty (button, TARNPropertyKeys::useBackgroundStyle))
         return;
 
-    g.setFont (tarnFont (10.5f, "Bold"));
+    g.setFont (tarnFont (10.5f, "Bold", uiScale));
     g.setColour (button.getToggleState() ? accent : TARNColours::textMid);
     g.drawText (button.getButtonText(), button.getLocalBounds(), juce::Justification::centred, true);
 }
@@ -351,7 +359,7 @@ void TARNLAF::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button,
 {
     const bool on = button.getToggleState();
 
-    if (hasProperty (button, "useBackgroundStyle"))
+    if (hasProperty (button, TARNPropertyKeys::useBackgroundStyle))
     {
         const auto shape = buttonShape (button.getLocalBounds(), {});
         const auto style = stateStyle (on, shouldDrawButtonAsDown, shouldDrawButtonAsHighlighted, accent, 0.85f);
@@ -363,7 +371,7 @@ void TARNLAF::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button,
             g.drawRoundedRectangle (shape.area, shape.corner, style.thickness);
         }
 
-        if (hasProperty (button, "showIndicator"))
+        if (hasProperty (button, TARNPropertyKeys::showIndicator))
         {
             const auto& img = images[on ? indicatorOnImage : indicatorOffImage];
             const auto place = indicatorPlacement (shape.area);
@@ -412,7 +420,7 @@ void TARNLAF::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button,
     g.setColour (juce::Colour (on ? 0x28000000u : 0x40000000u));
     g.drawEllipse (lamp, 0.75f);
 
-    g.setFont (tarnFont (10.5f, ""));
+    g.setFont (tarnFont (10.5f, "", uiScale));
     g.setColour (on ? TARNColours::textDark : TARNColours::textMid);
     const juce::Rectangle<int> label ((int) (bx + 13.0f), 0,
                                       (int) ((float) bounds.getRight() - bx - 13.0f), bounds.getHeight());
@@ -467,7 +475,7 @@ void TARNLAF::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& 
         g.fillRoundedRectangle (tickBar (area), 1.5f);
     }
 
-    g.setFont (tarnFont (14.0f, "").withExtraKerningFactor (0.3f));
+    g.setFont (tarnFont (14.0f, "", uiScale).withExtraKerningFactor (0.3f));
     drawOutlinedMenuText (g, text.toUpperCase(), area.getX(), area.getY(), area.getWidth(), area.getHeight(),
                           juce::Justification::centred,
                           isHighlighted ? menuItemHighlightText : juce::Colours::white);
@@ -476,7 +484,7 @@ void TARNLAF::drawPopupMenuItem (juce::Graphics& g, const juce::Rectangle<int>& 
 void TARNLAF::drawPopupMenuSectionHeader (juce::Graphics& g, const juce::Rectangle<int>& area,
                                           const juce::String& sectionName)
 {
-    g.setFont (tarnFont (9.0f, "Bold").withExtraKerningFactor (0.3f));
+    g.setFont (tarnFont (9.0f, "Bold", uiScale).withExtraKerningFactor (0.3f));
     drawOutlinedMenuText (g, sectionName, area.getX() + 14, area.getY(), area.getWidth() - 14, area.getHeight(),
                           juce::Justification::centredLeft, juce::Colours::white.withAlpha (0.85f));
 }

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "Palette.h"
+#include "PropertyKeys.h"
 
 // The editor's painted hardware look: image knobs, bare image thumbs, pill and segment
 // buttons, lamp toggles and an image-backed popup menu. Per-control variants are picked by
-// component property keys ("useImageKnob", "useBackgroundStyle", "showIndicator",
-// "segmentPos", "isInvisibleHit", "isPresetArrow") that the editor sets.
+// the component property keys of TARNPropertyKeys, which the editor sets.
 class TARNLAF : public juce::LookAndFeel_V4
 {
 public:
@@ -59,9 +59,16 @@ public:
     juce::Colour accent { kAccent };
     std::array<juce::Image, numImages> images;
 
+    // The scale of the window this look-and-feel draws, which its editor's layout sets: the texts
+    // it draws follow it, its other sizes do not.
+    float uiScale = 1.0f;
+
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TARNLAF)
 };
+
+// The scale that c's painted texts follow: that of the TARNLAF it draws with, else 1.0.
+float uiScaleOf (const juce::Component& c);
 
 // The geometry rules behind TARNLAF's drawing, kept apart so that they can be checked alone.
 namespace TARNLAFGeometry

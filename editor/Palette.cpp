@@ -19,9 +19,9 @@ const juce::String& tarnDisplayFont()
     return cached;
 }
 
-juce::Font tarnFont (float size, const char* style)
+juce::Font tarnFont (float size, const char* style, float scale)
 {
-    auto options = juce::FontOptions().withHeight (size * tarnUiScale());
+    auto options = juce::FontOptions().withHeight (size * scale);
 
     const auto& name = tarnDisplayFont();
     if (name.trim().isNotEmpty())

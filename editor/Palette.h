@@ -26,17 +26,9 @@ const juce::Colour menuBg      { 0xFFEEE4D0 };
 // The single orange accent.
 const juce::Colour kAccent { 0xFFC27016 };
 
-// Width of the editor over its design width; every editor in the process shares it,
-// and only the editor's layout pass writes it.
-inline float& tarnUiScale()
-{
-    static float scale = 1.0f;
-    return scale;
-}
-
 // The first installed display typeface of the preferred list, or empty when none is.
 const juce::String& tarnDisplayFont();
 
-// A font of `size` design pixels (scaled by tarnUiScale) in the display typeface;
-// style is a typeface style name such as "Bold", or "" for none.
-juce::Font tarnFont (float size, const char* style);
+// A font of `size` design pixels in the display typeface, for a window drawn at `scale` (its width
+// over the design width); style is a typeface style name such as "Bold", or "" for none.
+juce::Font tarnFont (float size, const char* style, float scale);

@@ -3,6 +3,8 @@
 #include "BinaryData.h"
 #include "FactoryPresets.h"
 
+#include <cmath>
+
 const char* const TARNSynthZivoEditor::kChorusModeLabels[4] = { "OFF", "I", "II", "I+II" };
 
 namespace
@@ -54,9 +56,11 @@ TARNSynthZivoEditor::TARNSynthZivoEditor (TARNSynthZivoProcessor& p)
     // 2. Design size; this runs the first layout at scale 1.0, before any child is added.
     setSize (baseWidth, baseHeight);
 
-    // 3. Resizable only at the design ratio, between 0.6 and 2 times the design size.
+    // 3. Resizable only at the design ratio, between 0.6 (rounded, halves away from zero) and 2 times
+    //    the design size.
+    const auto smallest = [] (int designSize) { return (int) std::lround (0.6 * designSize); };
     constrainer.setFixedAspectRatio ((double) baseWidth / (double) baseHeight);
-    constrainer.setSizeLimits (530, 353, 1766, 1178);
+    constrainer.setSizeLimits (smallest (baseWidth), smallest (baseHeight), 2 * baseWidth, 2 * baseHeight);
     setConstrainer (&constrainer);
     setResizable (true, true);
 
@@ -165,7 +169,7 @@ TARNSynthZivoEditor::TARNSynthZivoEditor (TARNSynthZivoProcessor& p)
 
     // 12. Image knobs.
     for (auto* knob : { &harmonicsKnob, &widthKnob, &saturationKnob, &movementKnob })
-        setFlag (*knob, "useImageKnob");
+        setFlag (*knob, TARNPropertyKeys::useImageKnob);
 
     addAndMakeVisible (harmonicsKnob);
     addAndMakeVisible (saturationKnob);
@@ -174,8 +178,8 @@ TARNSynthZivoEditor::TARNSynthZivoEditor (TARNSynthZivoProcessor& p)
     // 13. Tone switches.
     for (auto* toggle : { &mellowToggle, &percussToggle })
     {
-        setFlag (*toggle, "useBackgroundStyle");
-        setFlag (*toggle, "showIndicator");
+        setFlag (*toggle, TARNPropertyKeys::useBackgroundStyle);
+        setFlag (*toggle, TARNPropertyKeys::showIndicator);
         toggle->setRepaintsOnMouseActivity (true);
     }
 
@@ -214,8 +218,8 @@ TARNSynthZivoEditor::TARNSynthZivoEditor (TARNSynthZivoProcessor& p)
     }
 
     // 16. Arpeggiator switch.
-    setFlag (arpOnToggle, "useBackgroundStyle");
-    setFlag (arpOnToggle, "showIndicator");
+    setFlag (arpOnToggle, TARNPropertyKeys::useBackgroundStyle);
+    setFlag (arpOnToggle, TARNPropertyKeys::showIndicator);
     arpOnToggle.setRepaintsOnMouseActivity (true);
     addAndMakeVisible (arpOnToggle);
     arpOnAttachment = std::make_unique<ButtonAttachment> (apvts, "ARP_ON", arpOnToggle);
@@ -228,34 +232,38 @@ TARNSynthZivoEditor::TARNSynthZivoEditor (TARNSynthZivoProcessor& p)
     {
         auto& button = rateButtons[(size_t) i];
         button.setButtonText (rateTexts[i]);
-        setFlag (button, "useBackgroundStyle");
-        button.getProperties().set ("segmentPos", juce::String (segmentPositions[i]));
+        setFlag (button, TARNPropertyKeys::useBackgroundStyle);
+        button.getProperties().set (TARNPropertyKeys::segmentPos, juce::String (segmentPositions[i]));
         button.setClickingTogglesState (false);
         button.onClick = [this, i] { setNormalized ("ARP_RATE", (float) i); };
         addAndMakeVisible (button);
     }
 
-    // 18. Tempo box: the font is made once, at the scale of this moment.
+    // 18. Tempo box: the font is made once, at the design size; resizing the window leaves it.
     bpmBox.setMultiLine (false);
     bpmBox.setReturnKeyStartsNewLine (false);
     bpmBox.setInputRestrictions (5, "0123456789.");
     bpmBox.setJustification (juce::Justification::centred);
-    bpmBox.setFont (tarnFont (15.0f, "Bold"));
+    bpmBox.setFont (tarnFont (15.0f, "Bold", 1.0f));
     bpmBox.setTooltip ("Type a BPM to override host sync.");
     bpmBox.setColour (juce::TextEditor::backgroundColourId, juce::Colours::transparentBlack);
     bpmBox.setColour (juce::TextEditor::outlineColourId, juce::Colours::transparentBlack);
     bpmBox.setColour (juce::TextEditor::focusedOutlineColourId, juce::Colours::transparentBlack);
     bpmBox.onReturnKey = [this] { takeTypedBpm(); };
-    bpmBox.onFocusLost = [this] { takeTypedBpm(); };
+    bpmBox.onFocusLost = [this]
+    {
+        takeTypedBpm();
+        bpmBox.focusLossTaken();
+    };
     addAndMakeVisible (bpmBox);
 
     // 19. Tempo steps: hit areas over the artwork's arrows.
-    setFlag (bpmUpButton, "isInvisibleHit");
+    setFlag (bpmUpButton, TARNPropertyKeys::isInvisibleHit);
     bpmUpButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
     bpmUpButton.setTooltip ("Increase BPM");
     bpmUpButton.onClick = [this] { stepBpm (1.0f); };
 
-    setFlag (bpmDownButton, "isInvisibleHit");
+    setFlag (bpmDownButton, TARNPropertyKeys::isInvisibleHit);
     bpmDownButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
     bpmDownButton.setTooltip ("Decrease BPM");
     bpmDownButton.onClick = [this] { stepBpm (-1.0f); };
@@ -266,14 +274,14 @@ TARNSynthZivoEditor::TARNSynthZivoEditor (TARNSynthZivoProcessor& p)
     // 20. Preset arrows step round the ring of eleven factory presets, from the one shown
     //     (a restored index outside the ring shows clamped, and would otherwise leave an arrow dead).
     prevPresetButton.setButtonText ({});
-    setFlag (prevPresetButton, "isPresetArrow");
+    setFlag (prevPresetButton, TARNPropertyKeys::isPresetArrow);
     prevPresetButton.setTooltip ("Previous preset");
     prevPresetButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
     prevPresetButton.onClick = [this] { applyPreset ((juce::jlimit (0, 10, currentPresetIndex) + 10) % 11); };
     addAndMakeVisible (prevPresetButton);
 
     nextPresetButton.setButtonText ({});
-    setFlag (nextPresetButton, "isPresetArrow");
+    setFlag (nextPresetButton, TARNPropertyKeys::isPresetArrow);
     nextPresetButton.setTooltip ("Next preset");
     nextPresetButton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
     nextPresetButton.onClick = [this] { applyPreset ((juce::jlimit (0, 10, currentPresetIndex) + 1) % 11); };

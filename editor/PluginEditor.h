@@ -14,6 +14,7 @@
 #include "PluginProcessor.h"
 #include "PresetDialogs.h"
 #include "PresetDisplay.h"
+#include "UserPresetFile.h"
 #include "WaveformDisplay.h"
 
 // The plug-in's window. Every control, panel and overlay is a member; the members are
@@ -145,7 +146,7 @@ public:
 
     std::array<juce::TextButton, 4> chorusButtons;
     juce::ToggleButton arpOnToggle { "ON" };
-    juce::TextEditor bpmBox;
+    TempoBox bpmBox;
     std::unique_ptr<ButtonAttachment> arpOnAttachment;
     std::array<juce::TextButton, 3> rateButtons;
     juce::TextButton bpmUpButton, bpmDownButton;
@@ -154,6 +155,10 @@ public:
     juce::TextButton prevPresetButton, nextPresetButton;
 
     juce::ValueTree userPresets { "TARNUserPresets" };
+    // The store as this editor last read or wrote the file, and the changes it has made since
+    // without managing to write them, in order: the next save or delete writes them again.
+    juce::ValueTree userPresetsOnDisk { userPresets };
+    std::vector<UserPresetFile::Change> unwrittenUserPresetChanges;
     TARNKeyboard keyboard { processorRef.keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard };
     WaveformDisplay waveformDisplay;
     PresetDotsComponent presetDots;

@@ -1,6 +1,7 @@
 #include "PresetDisplay.h"
 
 #include "FactoryPresets.h"
+#include "LookAndFeel.h"
 
 const char* const kPresetTags[11] = {
     "DEEP  \xC2\xB7  WARM  \xC2\xB7  WIDE",
@@ -78,8 +79,9 @@ void PresetNameButton::paint (juce::Graphics& g)
 
     const auto name = getShownName();
     const auto tags = getShownTagLine();
+    const auto scale = uiScaleOf (*this); // the texts follow the window of the look-and-feel it draws with
 
-    g.setFont (tarnFont (27.0f, "Bold").withExtraKerningFactor (0.18f));
+    g.setFont (tarnFont (27.0f, "Bold", scale).withExtraKerningFactor (0.18f));
 
     // A light copy one pixel lower reads as an engraved highlight under the letters.
     g.setColour (TARNColours::bgPanelTop.withAlpha (0.55f));
@@ -90,7 +92,7 @@ void PresetNameButton::paint (juce::Graphics& g)
 
     if (tags.isNotEmpty())
     {
-        g.setFont (tarnFont (11.0f, "Bold").withExtraKerningFactor (0.3f));
+        g.setFont (tarnFont (11.0f, "Bold", scale).withExtraKerningFactor (0.3f));
         g.setColour (TARNColours::textMid.withAlpha (0.85f));
         g.drawText (tags, x, my + 14, w, 16, juce::Justification::centred, true);
     }

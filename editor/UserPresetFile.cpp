@@ -77,7 +77,7 @@ UserPresetFile::ScopedBaseFolder::~ScopedBaseFolder()
     baseFolderOverride() = previous;
 }
 
-juce::File UserPresetFile::defaultBaseFolder()
+juce::File UserPresetFile::baseFolder()
 {
     if (baseFolderOverride() != juce::File())
         return baseFolderOverride();
@@ -85,8 +85,8 @@ juce::File UserPresetFile::defaultBaseFolder()
     return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
 }
 
-UserPresetFile::UserPresetFile (const juce::File& baseFolder)
-    : file (baseFolder.getChildFile (relativePath))
+UserPresetFile::UserPresetFile (const juce::File& presetFile)
+    : file (presetFile)
 {
 }
 
@@ -128,9 +128,67 @@ juce::StringArray UserPresetFile::getNames (const juce::ValueTree& store)
 }
 
 //==============================================================================
-bool UserPresetFile::write (const juce::ValueTree& store) const
+UserPresetFile::Change::Change (Kind kindToUse, const juce::ValueTree& presetToUse, int indexToUse)
+    : kind (kindToUse), preset (presetToUse), index (indexToUse)
 {
-    return writeOver (store, read().state);
+}
+
+UserPresetFile::Change UserPresetFile::Change::save (const juce::ValueTree& state, const juce::String& name)
+{
+    auto preset = state.createCopy();
+    preset.setProperty (nameProperty, name, nullptr);
+    return { Kind::save, preset, -1 };
+}
+
+UserPresetFile::Change UserPresetFile::Change::remove (const juce::ValueTree& shown, int index)
+{
+    return { Kind::remove, shown.getChild (index).createCopy(), index };
+}
+
+void UserPresetFile::Change::applyTo (juce::ValueTree& store) const
+{
+    if (kind == Kind::save)
+    {
+        const auto name = nameOf (preset);
+
+        for (int i = 0; i < store.getNumChildren(); ++i)
+        {
+            if (nameOf (store.getChild (i)) == name)
+            {
+                store.removeChild (i, nullptr);
+                break;
+            }
+        }
+
+        // A copy: the change may be made again on another store.
+        store.addChild (preset.createCopy(), -1, nullptr);
+        return;
+    }
+
+    if (! preset.isValid())
+        return;
+
+    if (const auto found = findChosen (store, preset, index); found >= 0)
+        store.removeChild (found, nullptr);
+}
+
+//==============================================================================
+UserPresetFile::Outcome UserPresetFile::write (const juce::ValueTree& lastOnDisk, const std::vector<Change>& changes) const
+{
+    const auto contents = read();
+    const auto onDisk = contents.state == FileState::readable ? contents.store : lastOnDisk;
+
+    auto store = onDisk.createCopy();
+    for (const auto& change : changes)
+        change.applyTo (store);
+
+    if (store.isEquivalentTo (onDisk))
+        return { store, onDisk, true };
+
+    if (! writeOver (store, contents.state))
+        return { store, onDisk, false };
+
+    return { store, store, true };
 }
 
 bool UserPresetFile::writeOver (const juce::ValueTree& store, FileState state) const
@@ -162,56 +220,4 @@ bool UserPresetFile::writeOver (const juce::ValueTree& store, FileState state) c
     }
 
     return temp.overwriteTargetFileWithTemporary();
-}
-
-juce::ValueTree UserPresetFile::startingPoint (const juce::ValueTree& store, FileState& state) const
-{
-    auto contents = read();
-    state = contents.state;
-
-    // Another instance may have changed the file since this store was read: its presets count.
-    if (contents.state == FileState::readable)
-        return contents.store;
-
-    return store.createCopy();
-}
-
-juce::ValueTree UserPresetFile::savePreset (const juce::ValueTree& store, const juce::String& name,
-                                            const juce::ValueTree& state) const
-{
-    FileState fileState;
-    auto result = startingPoint (store, fileState);
-
-    auto preset = state.createCopy();
-    preset.setProperty (nameProperty, name, nullptr);
-
-    for (int i = 0; i < result.getNumChildren(); ++i)
-    {
-        if (nameOf (result.getChild (i)) == name)
-        {
-            result.removeChild (i, nullptr);
-            break;
-        }
-    }
-
-    result.addChild (preset, -1, nullptr);
-    writeOver (result, fileState);
-    return result;
-}
-
-juce::ValueTree UserPresetFile::deletePreset (const juce::ValueTree& store, int index) const
-{
-    if (! juce::isPositiveAndBelow (index, store.getNumChildren()))
-        return store;
-
-    FileState fileState;
-    auto result = startingPoint (store, fileState);
-    const auto found = findChosen (result, store.getChild (index), index);
-
-    if (found < 0)
-        return result;
-
-    result.removeChild (found, nullptr);
-    writeOver (result, fileState);
-    return result;
 }

@@ -1,13 +1,15 @@
 #pragma once
 
 #include <juce_data_structures/juce_data_structures.h>
+#include <vector>
 
 // The user-preset file: one XML file shared by every open editor, holding the user's presets as
 // children of a "TARNUserPresets" tree (or of a legacy "DunmirZivoUserPresets" tree, kept as read).
 //
 // Presets are never lost: a file that exists but cannot be read is moved aside before the store is
-// written again, every save or delete re-reads the file first so presets saved meanwhile by another
-// instance survive, and a write replaces the file in one step, so a failed write leaves the old file whole.
+// written again, every write re-reads the file first and makes its changes on top, so presets saved
+// meanwhile by another instance survive, and a write replaces the file in one step, so a failed
+// write leaves the old file whole.
 // Message thread only.
 class UserPresetFile
 {
@@ -16,13 +18,10 @@ public:
     static const juce::Identifier legacyStoreType; // "DunmirZivoUserPresets"
     static const juce::Identifier nameProperty;    // "userPresetName"
 
-    // Below the base folder.
-    static constexpr const char* relativePath = "CorvinTessalyAudio/TARNSynthZivo/UserPresets.xml";
-
     // The user application-data folder, unless a ScopedBaseFolder is active.
-    static juce::File defaultBaseFolder();
+    static juce::File baseFolder();
 
-    explicit UserPresetFile (const juce::File& baseFolder = defaultBaseFolder());
+    explicit UserPresetFile (const juce::File& file);
 
     juce::File getFile() const;
 
@@ -32,23 +31,45 @@ public:
     // The presets' names in list order; a preset without a name lists as "".
     static juce::StringArray getNames (const juce::ValueTree& store);
 
-    // Writes the whole store over the file. An unreadable file is set aside first; when it cannot
-    // be, nothing is written. Returns whether the file now holds the store.
-    bool write (const juce::ValueTree& store) const;
+    // One change a window made to its list, kept until it is written.
+    class Change
+    {
+    public:
+        // `state`, deep-copied and named `name`, replaces the first preset of exactly that name
+        // and goes to the end of the list.
+        static Change save (const juce::ValueTree& state, const juce::String& name);
 
-    // Saves `state` (deep-copied, named `name`) into the store as the file holds it now: the first
-    // preset of that exact name is removed and the new one appended. When the file is missing or
-    // unreadable, `store` is the starting point. Returns the new store, which is also written.
-    juce::ValueTree savePreset (const juce::ValueTree& store, const juce::String& name,
-                                const juce::ValueTree& state) const;
+        // The preset at `index` of `shown` (the list the user chose from) goes, found again by name,
+        // then content, then nearest position; nothing when it is gone already or `index` is outside `shown`.
+        static Change remove (const juce::ValueTree& shown, int index);
 
-    // Deletes the preset at `index` of `store` (the list the user chose from) from the store as the
-    // file holds it now, found there by name, then content, then nearest position; nothing when it
-    // is gone already. An index outside `store` changes nothing and touches no file.
-    // Returns the new store.
-    juce::ValueTree deletePreset (const juce::ValueTree& store, int index) const;
+        void applyTo (juce::ValueTree& store) const;
 
-    // While alive, defaultBaseFolder() answers `folder` (tests keep the user's real folder untouched).
+    private:
+        enum class Kind { save, remove };
+
+        Change (Kind kind, const juce::ValueTree& preset, int index);
+
+        Kind kind;
+        juce::ValueTree preset; // saved: the named copy; deleted: a copy of the one chosen
+        int index;              // deleted: its position in the list it was chosen from
+    };
+
+    struct Outcome
+    {
+        juce::ValueTree store;  // the store with the changes made
+        juce::ValueTree onDisk; // the store as the file holds it afterwards, as far as known
+        bool written;           // false while the changes are still to be written
+    };
+
+    // Makes `changes`, in order, to the store as the file holds it now (presets saved meanwhile by
+    // another instance survive) and writes the result over the file. When the file is missing or
+    // unreadable, `lastOnDisk` (the store as last read or written) is the starting point instead.
+    // An unreadable file is set aside first; when it cannot be, nothing is written. When the
+    // changes change nothing, nothing is written.
+    Outcome write (const juce::ValueTree& lastOnDisk, const std::vector<Change>& changes) const;
+
+    // While alive, baseFolder() answers `folder` (tests keep the user's real folder untouched).
     class ScopedBaseFolder
     {
     public:
@@ -70,7 +91,6 @@ private:
     };
 
     Contents read() const;
-    juce::ValueTree startingPoint (const juce::ValueTree& store, FileState& state) const;
     bool writeOver (const juce::ValueTree& store, FileState state) const;
 
     juce::File file;

@@ -4,24 +4,32 @@
 
 // The user-preset store. The file side (re-reading before each change so presets saved by
 // another instance survive, setting an unreadable file aside, atomic writes) is UserPresetFile's;
-// the editor keeps the list it last read or wrote and shows the current user preset's name.
+// the editor keeps the list it shows, the changes it has not managed to write yet, and the
+// current user preset's name.
 
 juce::File TARNSynthZivoEditor::getUserPresetsFile() const
 {
-    return UserPresetFile().getFile();
+    return UserPresetFile::baseFolder().getChildFile ("CorvinTessalyAudio/TARNSynthZivo/UserPresets.xml");
 }
 
 // Reads the file once, when the editor is built; a missing or unreadable file leaves the store empty.
 void TARNSynthZivoEditor::loadUserPresets()
 {
-    if (auto stored = UserPresetFile().load(); stored.isValid())
-        userPresets = stored;
+    if (auto stored = UserPresetFile (getUserPresetsFile()).load(); stored.isValid())
+        userPresets = userPresetsOnDisk = stored;
 }
 
-// Writes the whole store over the file as it stands.
+// Writes the file as it is now with this editor's unwritten changes made on top, in order, so
+// presets saved meanwhile by another editor survive and so does every change this one showed.
 void TARNSynthZivoEditor::saveUserPresetsFile()
 {
-    UserPresetFile().write (userPresets);
+    const auto outcome = UserPresetFile (getUserPresetsFile()).write (userPresetsOnDisk, unwrittenUserPresetChanges);
+
+    userPresets = outcome.store;
+    userPresetsOnDisk = outcome.onDisk;
+
+    if (outcome.written)
+        unwrittenUserPresetChanges.clear();
 }
 
 juce::StringArray TARNSynthZivoEditor::getUserPresetNames() const
@@ -32,7 +40,8 @@ juce::StringArray TARNSynthZivoEditor::getUserPresetNames() const
 // Saves the current sound under `name`, replacing the first preset of exactly that name.
 void TARNSynthZivoEditor::doSaveUserPreset (const juce::String& name)
 {
-    userPresets = UserPresetFile().savePreset (userPresets, name, processorRef.parameters.copyState());
+    unwrittenUserPresetChanges.push_back (UserPresetFile::Change::save (processorRef.parameters.copyState(), name));
+    saveUserPresetsFile();
 
     presetNameButton.currentUserPresetName = name;
     presetNameButton.repaint();
@@ -49,7 +58,7 @@ void TARNSynthZivoEditor::applyUserPreset (int index)
 
     // A hand-edited file may hold an element of another type; the live tree keeps its own type,
     // or the host's saved state would no longer restore.
-    const auto liveType = processorRef.parameters.state.getType();
+    const juce::Identifier liveType (kParametersType);
     auto copy = stored.createCopy();
 
     if (! copy.hasType (liveType))
@@ -79,7 +88,8 @@ void TARNSynthZivoEditor::deleteUserPreset (int index)
         return;
 
     const auto name = userPresets.getChild (index).getProperty (UserPresetFile::nameProperty).toString();
-    userPresets = UserPresetFile().deletePreset (userPresets, index);
+    unwrittenUserPresetChanges.push_back (UserPresetFile::Change::remove (userPresets, index));
+    saveUserPresetsFile();
 
     if (presetNameButton.currentUserPresetName == name)
     {

@@ -92,7 +92,8 @@ void Arpeggiator::releaseNotesPlayedBeforeTakingOver (juce::MidiBuffer& midi) no
     bool any = false;
     for (const auto metadata : midi)
     {
-        if (metadata.numBytes < 3)
+        // A note byte of 128 or more names no note (and would throw from the bitset).
+        if (metadata.numBytes < 3 || metadata.data[1] >= 128)
             continue;
         const int kind = metadata.data[0] & 0xf0;
         const int note = metadata.data[1];

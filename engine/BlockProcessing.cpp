@@ -2,11 +2,6 @@
 #include "MidiRangeFilter.h"
 #include <cmath>
 
-namespace
-{
-bool isOn (const std::atomic<float>* raw) { return raw->load() > 0.5f; }
-} // namespace
-
 void TARNSynthZivoProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
     // Hosts announce the rate before preparing; callers that prepare directly get it recorded too,
@@ -92,6 +87,9 @@ void TARNSynthZivoProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     if (total <= preparedBlockSize)
     {
         processChunk (buffer, midi);
+        // The plug-in sends no MIDI: events left here (the arpeggio's, the keyboard's) would be
+        // thrown away by the wrapper, which takes any that are left as a mistake.
+        midi.clear();
         return;
     }
 
@@ -121,23 +119,23 @@ void TARNSynthZivoProcessor::processChunk (juce::AudioBuffer<float>& buffer, juc
     const auto& raw = rawParameters;
 
     TARNState snapshot;
-    snapshot.percussive = isOn (raw.mode);
-    snapshot.fastDecay = isOn (raw.decay);
-    snapshot.mellow = isOn (raw.tone);
-    snapshot.arpOn = isOn (raw.arpOn);
-    snapshot.zivoBoost = raw.zivoBoost->load();
-    snapshot.harmonics = raw.harmonics->load();
-    snapshot.warmth = raw.warmth->load();
-    snapshot.movement = raw.movement->load();
-    snapshot.velocitySensitivity = raw.velSens->load();
-    snapshot.ampAttack = raw.ampAttack->load();
-    snapshot.ampDecay = raw.ampDecay->load();
-    snapshot.ampSustain = raw.ampSustain->load();
-    snapshot.ampRelease = raw.ampRelease->load();
-    snapshot.filterResonance = raw.filterReso->load();
-    snapshot.filterEnvAmount = raw.filterEnv->load();
-    snapshot.filterDecay = raw.filterDecay->load();
-    chorus.mode = (int) raw.junoChorus->load();
+    snapshot.percussive = raw.mode.isOn();
+    snapshot.fastDecay = raw.decay.isOn();
+    snapshot.mellow = raw.tone.isOn();
+    snapshot.arpOn = raw.arpOn.isOn();
+    snapshot.zivoBoost = raw.zivoBoost.load();
+    snapshot.harmonics = raw.harmonics.load();
+    snapshot.warmth = raw.warmth.load();
+    snapshot.movement = raw.movement.load();
+    snapshot.velocitySensitivity = raw.velSens.load();
+    snapshot.ampAttack = raw.ampAttack.load();
+    snapshot.ampDecay = raw.ampDecay.load();
+    snapshot.ampSustain = raw.ampSustain.load();
+    snapshot.ampRelease = raw.ampRelease.load();
+    snapshot.filterResonance = raw.filterReso.load();
+    snapshot.filterEnvAmount = raw.filterEnv.load();
+    snapshot.filterDecay = raw.filterDecay.load();
+    chorus.mode = (int) raw.junoChorus.load();
 
     for (int i = 0; i < synth.getNumVoices(); ++i)
         if (auto* voice = dynamic_cast<SynthVoice*> (synth.getVoice (i)))
@@ -152,12 +150,12 @@ void TARNSynthZivoProcessor::processChunk (juce::AudioBuffer<float>& buffer, juc
             hostBpm = std::isnan (bpm) ? 120.0 : bpm;
         }
 
-    const bool arpOn = isOn (raw.arpOn);
+    const bool arpOn = raw.arpOn.isOn();
     if (arpeggiator.enabled && ! arpOn)
         arpeggiator.pendingStop = true;
     arpeggiator.enabled = arpOn;
-    arpeggiator.bpmOverride = raw.arpBpmOverride->load();
-    arpeggiator.rate = (int) raw.arpRate->load();
+    arpeggiator.bpmOverride = raw.arpBpmOverride.load();
+    arpeggiator.rate = (int) raw.arpRate.load();
     arpeggiator.mode = 0;
     arpeggiator.octaves = 1;
     arpeggiator.gate = 0.75f;
@@ -189,7 +187,7 @@ void TARNSynthZivoProcessor::processChunk (juce::AudioBuffer<float>& buffer, juc
 
     publishDisplayValues (n);
 
-    if (const float satMix = raw.satMix->load(); satMix > 0.001f && oversampler != nullptr)
+    if (const float satMix = raw.satMix.load(); satMix > 0.001f && oversampler != nullptr)
         processSaturator (buffer, satMix);
 
     processWidth (buffer);

@@ -25,7 +25,7 @@ void TARNSynthZivoProcessor::processDcBlocker (juce::AudioBuffer<float>& buffer)
 
 void TARNSynthZivoProcessor::processMasterVolume (juce::AudioBuffer<float>& buffer)
 {
-    masterVolumeSmoother.setTargetValue (rawParameters.masterVolume->load());
+    masterVolumeSmoother.setTargetValue (rawParameters.masterVolume.load());
 
     if (! masterVolumeSmoother.isSmoothing())
     {

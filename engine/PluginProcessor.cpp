@@ -12,7 +12,7 @@ bool isSavedParameterValue (const juce::String& text)
 
 TARNSynthZivoProcessor::TARNSynthZivoProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      parameters (*this, nullptr, "Parameters", createParameterLayout())
+      parameters (*this, nullptr, kParametersType, createParameterLayout())
 {
     synth.addSound (new SynthSound());
     synth.addVoice (new SynthVoice());
@@ -55,13 +55,15 @@ void TARNSynthZivoProcessor::getStateInformation (juce::MemoryBlock& destData)
 void TARNSynthZivoProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     auto xml = getXmlFromBinary (data, sizeInBytes);
-    if (xml == nullptr || ! xml->hasTagName (parameters.state.getType()))
+    // Compared exactly, and with the constant: the live tree may be being replaced on another thread.
+    if (xml == nullptr || xml->getTagName() != kParametersType)
         return;
 
     auto restored = juce::ValueTree::fromXml (*xml);
 
-    // The framework would reset a parameter the document does not name, or set one from a
-    // value that is not a number; both keep their current value instead.
+    // The framework sets a parameter from every child that names it, in order, and would reset
+    // one the document does not name. A value that is not a finite number, wherever it stands,
+    // leaves the parameter as it is at that point; an unnamed parameter keeps its current value.
     for (auto* param : getParameters())
     {
         auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (param);
@@ -69,18 +71,28 @@ void TARNSynthZivoProcessor::setStateInformation (const void* data, int sizeInBy
             continue;
 
         const auto id = ranged->getParameterID();
-        const auto current = ranged->convertFrom0to1 (ranged->getValue());
-        auto child = restored.getChildWithProperty ("id", id);
-        if (! child.isValid())
+        auto standing = ranged->convertFrom0to1 (ranged->getValue());
+        bool named = false;
+        for (auto child : restored)
         {
-            child = juce::ValueTree ("PARAM");
-            child.setProperty ("id", id, nullptr);
-            child.setProperty ("value", current, nullptr);
-            restored.appendChild (child, nullptr);
+            if (child.getProperty ("id").toString() != id)
+                continue;
+
+            named = true;
+            if (! child.hasProperty ("value"))
+                standing = ranged->convertFrom0to1 (ranged->getDefaultValue());
+            else if (const auto text = child.getProperty ("value").toString(); isSavedParameterValue (text))
+                standing = text.getFloatValue();
+            else
+                child.setProperty ("value", standing, nullptr);
         }
-        else if (child.hasProperty ("value") && ! isSavedParameterValue (child.getProperty ("value").toString()))
+
+        if (! named)
         {
-            child.setProperty ("value", current, nullptr);
+            juce::ValueTree child ("PARAM");
+            child.setProperty ("id", id, nullptr);
+            child.setProperty ("value", standing, nullptr);
+            restored.appendChild (child, nullptr);
         }
     }
 

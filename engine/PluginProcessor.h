@@ -18,6 +18,9 @@
 // a saved state or preset (text, "nan", "inf") must not reach a parameter.
 bool isSavedParameterValue (const juce::String& text);
 
+// The parameter tree's type, and so the root tag of a saved state and of a user preset as applied.
+inline constexpr const char* kParametersType = "Parameters";
+
 class TARNSynthZivoProcessor : public juce::AudioProcessor
 {
 public:
@@ -92,8 +95,7 @@ public:
 
     // Effect stages, each in place on the block.
     void processMovement (juce::AudioBuffer<float>& buffer, float movement);
-    void processSaturator (juce::AudioBuffer<float>& buffer);
-    // With the mix the block's gate already loaded, so one block sees one value.
+    // With the mix that the block's gate already loaded, so one block sees one value.
     void processSaturator (juce::AudioBuffer<float>& buffer, float mix);
     void processWidth (juce::AudioBuffer<float>& buffer);
     void processDcBlocker (juce::AudioBuffer<float>& buffer);

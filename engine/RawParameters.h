@@ -2,55 +2,80 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <atomic>
+#include <cmath>
 
-// The parameters' raw atomic values, looked up by ID once when the processor is built, so the
-// audio thread loads them without a string lookup per parameter per block.
+// One parameter's raw atomic value as the audio thread reads it. A host can hand a parameter any
+// value, NaN included; one that is not a finite number reads as the parameter's default, so it
+// never reaches the sound (and never sticks in a filter's state).
+class RawParameter
+{
+public:
+    RawParameter (juce::AudioProcessorValueTreeState& tree, const char* id)
+        : value (tree.getRawParameterValue (id)), fallback (defaultOf (tree, id))
+    {
+        jassert (value != nullptr); // every ID here is one the layout creates
+    }
+
+    float load() const noexcept
+    {
+        const float v = value->load();
+        return std::isfinite (v) ? v : fallback;
+    }
+
+    // A switch counts as on above 0.5.
+    bool isOn() const noexcept { return load() > 0.5f; }
+
+private:
+    static float defaultOf (juce::AudioProcessorValueTreeState& tree, const char* id)
+    {
+        auto* parameter = tree.getParameter (id);
+        return parameter != nullptr ? parameter->convertFrom0to1 (parameter->getDefaultValue()) : 0.0f;
+    }
+
+    std::atomic<float>* const value;
+    const float fallback;
+};
+
+// The parameters' raw values, looked up by ID once when the processor is built, so the audio
+// thread loads them without a string lookup per parameter per block.
 struct RawParameters
 {
     explicit RawParameters (juce::AudioProcessorValueTreeState& tree)
-        : tone (find (tree, "TONE")), mode (find (tree, "MODE")), decay (find (tree, "DECAY")),
-          zivoBoost (find (tree, "ZIVO_BOOST")), harmonics (find (tree, "HARMONICS")), warmth (find (tree, "WARMTH")),
-          movement (find (tree, "MOVEMENT")), width (find (tree, "WIDTH")), velSens (find (tree, "VEL_SENS")),
-          arpOn (find (tree, "ARP_ON")), arpBpmOverride (find (tree, "ARP_BPM_OVERRIDE")), arpRate (find (tree, "ARP_RATE")),
-          masterVolume (find (tree, "MASTER_VOLUME")), satInput (find (tree, "SAT_INPUT")),
-          saturation (find (tree, "SATURATION")), satOutput (find (tree, "SAT_OUTPUT")), satMix (find (tree, "SAT_MIX")),
-          ampAttack (find (tree, "AMP_ATTACK")), ampDecay (find (tree, "AMP_DECAY")), ampSustain (find (tree, "AMP_SUSTAIN")),
-          ampRelease (find (tree, "AMP_RELEASE")), junoChorus (find (tree, "JUNO_CHORUS")),
-          filterReso (find (tree, "FILTER_RESO")), filterEnv (find (tree, "FILTER_ENV")), filterDecay (find (tree, "FILTER_DECAY"))
+        : tone (tree, "TONE"), mode (tree, "MODE"), decay (tree, "DECAY"),
+          zivoBoost (tree, "ZIVO_BOOST"), harmonics (tree, "HARMONICS"), warmth (tree, "WARMTH"),
+          movement (tree, "MOVEMENT"), width (tree, "WIDTH"), velSens (tree, "VEL_SENS"),
+          arpOn (tree, "ARP_ON"), arpBpmOverride (tree, "ARP_BPM_OVERRIDE"), arpRate (tree, "ARP_RATE"),
+          masterVolume (tree, "MASTER_VOLUME"), satInput (tree, "SAT_INPUT"),
+          saturation (tree, "SATURATION"), satOutput (tree, "SAT_OUTPUT"), satMix (tree, "SAT_MIX"),
+          ampAttack (tree, "AMP_ATTACK"), ampDecay (tree, "AMP_DECAY"), ampSustain (tree, "AMP_SUSTAIN"),
+          ampRelease (tree, "AMP_RELEASE"), junoChorus (tree, "JUNO_CHORUS"),
+          filterReso (tree, "FILTER_RESO"), filterEnv (tree, "FILTER_ENV"), filterDecay (tree, "FILTER_DECAY")
     {
     }
 
-    std::atomic<float>* const tone;
-    std::atomic<float>* const mode;
-    std::atomic<float>* const decay;
-    std::atomic<float>* const zivoBoost;
-    std::atomic<float>* const harmonics;
-    std::atomic<float>* const warmth;
-    std::atomic<float>* const movement;
-    std::atomic<float>* const width;
-    std::atomic<float>* const velSens;
-    std::atomic<float>* const arpOn;
-    std::atomic<float>* const arpBpmOverride;
-    std::atomic<float>* const arpRate;
-    std::atomic<float>* const masterVolume;
-    std::atomic<float>* const satInput;
-    std::atomic<float>* const saturation;
-    std::atomic<float>* const satOutput;
-    std::atomic<float>* const satMix;
-    std::atomic<float>* const ampAttack;
-    std::atomic<float>* const ampDecay;
-    std::atomic<float>* const ampSustain;
-    std::atomic<float>* const ampRelease;
-    std::atomic<float>* const junoChorus;
-    std::atomic<float>* const filterReso;
-    std::atomic<float>* const filterEnv;
-    std::atomic<float>* const filterDecay;
-
-private:
-    static std::atomic<float>* find (juce::AudioProcessorValueTreeState& tree, const char* id)
-    {
-        auto* value = tree.getRawParameterValue (id);
-        jassert (value != nullptr); // every ID here is one the layout creates
-        return value;
-    }
+    const RawParameter tone;
+    const RawParameter mode;
+    const RawParameter decay;
+    const RawParameter zivoBoost;
+    const RawParameter harmonics;
+    const RawParameter warmth;
+    const RawParameter movement;
+    const RawParameter width;
+    const RawParameter velSens;
+    const RawParameter arpOn;
+    const RawParameter arpBpmOverride;
+    const RawParameter arpRate;
+    const RawParameter masterVolume;
+    const RawParameter satInput;
+    const RawParameter saturation;
+    const RawParameter satOutput;
+    const RawParameter satMix;
+    const RawParameter ampAttack;
+    const RawParameter ampDecay;
+    const RawParameter ampSustain;
+    const RawParameter ampRelease;
+    const RawParameter junoChorus;
+    const RawParameter filterReso;
+    const RawParameter filterEnv;
+    const RawParameter filterDecay;
 };

@@ -1,16 +1,11 @@
 #include "PluginProcessor.h"
 #include <cmath>
 
-void TARNSynthZivoProcessor::processSaturator (juce::AudioBuffer<float>& buffer)
-{
-    processSaturator (buffer, rawParameters.satMix->load());
-}
-
 void TARNSynthZivoProcessor::processSaturator (juce::AudioBuffer<float>& buffer, float mix)
 {
-    const float inputParam = rawParameters.satInput->load();
-    const float saturation = rawParameters.saturation->load();
-    const float outputParam = rawParameters.satOutput->load();
+    const float inputParam = rawParameters.satInput.load();
+    const float saturation = rawParameters.saturation.load();
+    const float outputParam = rawParameters.satOutput.load();
 
     if (oversampler == nullptr)
         return;

@@ -32,7 +32,7 @@ std::uint32_t SynthVoice::nextRandomState()
 
 void SynthVoice::updateSampleSteps()
 {
-    steps.drift = 1.0f / sampleRate;
+    steps.drift = 1.0 / (double) sampleRate;
     steps.ampLfo = 0.22f / sampleRate;
     steps.cutoffLfo1 = 0.17f / sampleRate;
     steps.cutoffLfo2 = 0.23f / sampleRate;

@@ -100,8 +100,10 @@ public:
     float clickInc = 0.0f;
     float noiseLp = 0.0f;
 
-    // "MOVEMENT": drift, vibrato and slow amplitude and cutoff modulation.
-    float driftTime = 0.0f;
+    // "MOVEMENT": drift, vibrato and slow amplitude and cutoff modulation. The drift's clock is a
+    // double that wraps every 100 s, when both drift sines complete whole cycles: a float clock
+    // loses its step within a minute of a held note and stops within minutes.
+    double driftTime = 0.0;
     float noteHz = 440.0f;
     float ampLfoPhase = 0.0f;
     float cutoffLfoPhase1 = 0.25f;
@@ -124,7 +126,7 @@ private:
     // those changes instead of on every sample (the same quotients, so the same sound).
     struct SampleSteps
     {
-        float drift = 1.0f / 44100.0f;          // 1 / sr
+        double drift = 1.0 / 44100.0;           // 1 / sr
         float ampLfo = 0.22f / 44100.0f;        // 0.22 Hz
         float cutoffLfo1 = 0.17f / 44100.0f;    // 0.17 Hz
         float cutoffLfo2 = 0.23f / 44100.0f;    // 0.23 Hz

@@ -4,6 +4,8 @@
 namespace
 {
 constexpr float kTwoPi = 6.2831855f;
+// 0.07 Hz and 0.19 Hz both complete whole cycles in this time, so the drift's clock wraps here.
+constexpr double kDriftPeriodSeconds = 100.0;
 
 inline float wrapPhase (float phase)
 {
@@ -79,7 +81,9 @@ void SynthVoice::processRealism()
     const float d = m * realismRamp;
 
     driftTime += steps.drift;
-    const float w = kTwoPi * driftTime;
+    if (driftTime >= kDriftPeriodSeconds)
+        driftTime -= kDriftPeriodSeconds;
+    const float w = kTwoPi * (float) driftTime;
     const float cents = d * 12.0f * (std::sin (0.07f * w) + std::sin (0.19f * w)) * 0.5f;
 
     subInc = noteHz * std::exp2 (cents / 1200.0f) * 0.5f / sampleRate;

@@ -2,7 +2,7 @@
 
 void TARNSynthZivoProcessor::processWidth (juce::AudioBuffer<float>& buffer)
 {
-    widthSmoother.setTargetValue (rawParameters.width->load());
+    widthSmoother.setTargetValue (rawParameters.width.load());
     if (buffer.getNumChannels() != 2 || widthScratch.getNumChannels() < 2)
         return;
 

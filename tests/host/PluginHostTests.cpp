@@ -5,6 +5,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <cstring>
+#include <functional>
 
 using namespace zivo::test;
 
@@ -49,6 +50,35 @@ juce::MemoryBlock joinHostState (const juce::MemoryBlock& hostState, const juce:
     juce::MemoryBlock out;
     juce::AudioProcessor::copyXmlToBinary (*head, out);
     return out;
+}
+
+// Moves each named parameter as a host's automation would, inside a change gesture.
+void setNormalised (juce::AudioPluginInstance& instance, std::initializer_list<std::pair<const char*, float>> changes)
+{
+    for (const auto& [name, normalised] : changes)
+    {
+        auto* p = findParameter (instance, name);
+        ASSERT_NE (p, nullptr) << name;
+        p->beginChangeGesture();
+        p->setValueNotifyingHost (normalised);
+        p->endChangeGesture();
+    }
+}
+
+// A fresh instance of the bundle with the host-saved `state` restored into it.
+std::unique_ptr<juce::AudioPluginInstance> loadWithState (const juce::MemoryBlock& state)
+{
+    auto plugin = loadBundle();
+    if (plugin != nullptr)
+        plugin->setStateInformation (state.getData(), (int) state.getSize());
+    return plugin;
+}
+
+void expectSameParameters (juce::AudioPluginInstance& restored, juce::AudioPluginInstance& saved)
+{
+    for (int i = 0; i < 25; ++i)
+        EXPECT_EQ (restored.getParameters()[i]->getCurrentValueAsText(), saved.getParameters()[i]->getCurrentValueAsText())
+            << saved.getParameters()[i]->getName (100);
 }
 
 int expectedLatency()
@@ -140,18 +170,8 @@ TEST (PluginHost, StateSavedByTheHostRestoresIntoASecondInstance)
     auto first = loadBundle();
     ASSERT_NE (first, nullptr);
 
-    const std::pair<const char*, float> changes[] = {
-        { "Width", 0.62f }, { "Arp Enabled", 1.0f }, { "BBD Chorus", 1.0f }, { "Amp Release", 0.3f },
-        { "Tone (Mellow)", 1.0f },
-    };
-    for (const auto& [id, normalised] : changes)
-    {
-        auto* p = findParameter (*first, id);
-        ASSERT_NE (p, nullptr) << id;
-        p->beginChangeGesture();
-        p->setValueNotifyingHost (normalised);
-        p->endChangeGesture();
-    }
+    setNormalised (*first, { { "Width", 0.62f }, { "Arp Enabled", 1.0f }, { "BBD Chorus", 1.0f },
+                             { "Amp Release", 0.3f }, { "Tone (Mellow)", 1.0f } });
 
     juce::MemoryBlock hostState;
     first->getStateInformation (hostState);
@@ -165,15 +185,9 @@ TEST (PluginHost, StateSavedByTheHostRestoresIntoASecondInstance)
 
     // A state whose document carries another preset index, as one saved after stepping presets would.
     parts.document->setAttribute ("presetIndex", 9);
-    const auto edited = joinHostState (hostState, *parts.document, parts.trailer);
-
-    auto second = loadBundle();
+    auto second = loadWithState (joinHostState (hostState, *parts.document, parts.trailer));
     ASSERT_NE (second, nullptr);
-    second->setStateInformation (edited.getData(), (int) edited.getSize());
-
-    for (int i = 0; i < 25; ++i)
-        EXPECT_EQ (second->getParameters()[i]->getCurrentValueAsText(), first->getParameters()[i]->getCurrentValueAsText())
-            << first->getParameters()[i]->getName (100);
+    expectSameParameters (*second, *first);
     EXPECT_EQ (findParameter (*second, "Width")->getCurrentValueAsText(), "62 %");
     EXPECT_EQ (findParameter (*second, "BBD Chorus")->getCurrentValueAsText(), "3");
 
@@ -182,6 +196,58 @@ TEST (PluginHost, StateSavedByTheHostRestoresIntoASecondInstance)
     auto secondParts = splitHostState (secondState);
     ASSERT_NE (secondParts.document, nullptr);
     EXPECT_EQ (secondParts.document->getIntAttribute ("presetIndex", -1), 9);
+}
+
+// A damaged size in the wrapper's trailer once sent it reading through a wild pointer; a size that
+// does not fit must leave the trailer unread and the document restored as usual.
+TEST (PluginHost, StateWhoseTrailerSizeIsDamagedRestoresTheParametersWithoutACrash)
+{
+    auto first = loadBundle();
+    ASSERT_NE (first, nullptr);
+    setNormalised (*first, { { "Width", 0.62f }, { "BBD Chorus", 1.0f }, { "Amp Release", 0.3f },
+                             { "Filter Resonance", 0.4f }, { "Bypass", 1.0f } });
+
+    juce::MemoryBlock hostState;
+    first->getStateInformation (hostState);
+    auto parts = splitHostState (hostState);
+    ASSERT_NE (parts.document, nullptr);
+    // The trailer ends with the private data's 64-bit size and the 15-byte marker.
+    ASSERT_GT (parts.trailer.getSize(), (size_t) (8 + 8 + 15));
+    const auto sizeField = parts.trailer.getSize() - 15 - 8;
+    auto restore = [&] (const juce::MemoryBlock& trailer)
+    {
+        return loadWithState (joinHostState (hostState, *parts.document, trailer));
+    };
+
+    {
+        SCOPED_TRACE ("the trailer as saved");
+        auto second = restore (parts.trailer);
+        ASSERT_NE (second, nullptr);
+        expectSameParameters (*second, *first);
+        // The wrapper still reads an intact trailer: it carries the bypass switch.
+        EXPECT_EQ (second->getBypassParameter()->getValue(), 1.0f);
+    }
+
+    const std::pair<const char*, std::function<juce::uint8 (juce::uint8)>> changes[] = {
+        { "set to 0xFF", [] (juce::uint8) { return (juce::uint8) 0xff; } },
+        { "set to 0x00", [] (juce::uint8) { return (juce::uint8) 0x00; } },
+        { "lowest bit flipped", [] (juce::uint8 b) { return (juce::uint8) (b ^ 0x01); } },
+        { "highest bit flipped", [] (juce::uint8 b) { return (juce::uint8) (b ^ 0x80); } },
+    };
+    for (size_t byte = 0; byte < 8; ++byte)
+        for (const auto& [label, change] : changes)
+        {
+            auto trailer = parts.trailer;
+            auto& b = static_cast<juce::uint8*> (trailer.getData())[sizeField + byte];
+            if (change (b) == b)
+                continue; // the saved state itself, restored above
+            b = change (b);
+
+            SCOPED_TRACE ("size byte " + juce::String ((int) byte) + " " + label);
+            auto second = restore (trailer);
+            ASSERT_NE (second, nullptr);
+            expectSameParameters (*second, *first);
+        }
 }
 
 TEST (PluginHost, ReportsLatencyAndTailAndRendersSilenceOnMonoAndStereo)
@@ -203,6 +269,63 @@ TEST (PluginHost, ReportsLatencyAndTailAndRendersSilenceOnMonoAndStereo)
         auto out = render (*plugin, set.size(), 512, 20, [] (int, juce::MidiBuffer&) {});
         EXPECT_TRUE (allFinite (out));
         EXPECT_EQ (out.getMagnitude (0, out.getNumSamples()), 0.0f);
+        plugin->releaseResources();
+    }
+}
+
+TEST (PluginHost, AParameterNamedAgainWithAValueThatIsNotANumberKeepsItsValue)
+{
+    auto plugin = loadBundle();
+    ASSERT_NE (plugin, nullptr);
+    for (const auto& [name, normalised] : { std::pair { "Harmonics", 0.7f }, { "Filter Resonance", 0.6f },
+                                            { "Amp Sustain", 0.5f }, { "Amp Decay", 0.4f } })
+        findParameter (*plugin, name)->setValueNotifyingHost (normalised);
+
+    juce::StringArray texts;
+    for (int i = 0; i < 25; ++i)
+        texts.add (plugin->getParameters()[i]->getCurrentValueAsText());
+
+    juce::MemoryBlock goodState;
+    plugin->getStateInformation (goodState);
+    auto parts = splitHostState (goodState);
+    ASSERT_NE (parts.document, nullptr);
+
+    // Every parameter named a second time, with "nan".
+    juce::StringArray ids;
+    for (auto* param : parts.document->getChildIterator())
+        ids.add (param->getStringAttribute ("id"));
+    ASSERT_EQ (ids.size(), 25);
+    for (const auto& id : ids)
+    {
+        auto* again = parts.document->createNewChildElement ("PARAM");
+        again->setAttribute ("id", id);
+        again->setAttribute ("value", "nan");
+    }
+    const auto badState = joinHostState (goodState, *parts.document, parts.trailer);
+
+    auto playNote = [&plugin]
+    {
+        plugin->prepareToPlay (48000.0, 512);
+        return render (*plugin, 2, 512, 40, [] (int block, juce::MidiBuffer& midi)
+        {
+            if (block == 0)
+                midi.addEvent (juce::MidiMessage::noteOn (1, 36, (juce::uint8) 100), 0);
+            if (block == 30)
+                midi.addEvent (juce::MidiMessage::noteOff (1, 36), 0);
+        });
+    };
+
+    const juce::MemoryBlock* states[] = { &badState, &goodState };
+    for (const auto* state : states)
+    {
+        SCOPED_TRACE (state == &badState ? "with nan" : "good state again");
+        plugin->setStateInformation (state->getData(), (int) state->getSize());
+        for (int i = 0; i < 25; ++i)
+            EXPECT_EQ (plugin->getParameters()[i]->getCurrentValueAsText(), texts[i]) << plugin->getParameters()[i]->getName (100);
+
+        const auto out = playNote();
+        EXPECT_TRUE (allFinite (out));
+        EXPECT_GT (out.getMagnitude (0, out.getNumSamples()), 0.01f);
         plugin->releaseResources();
     }
 }

@@ -3,6 +3,11 @@
 #include "support/HostedPlugin.h"
 #include "support/PitchMeter.h"
 
+#include <algorithm>
+#include <complex>
+#include <cstdint>
+#include <vector>
+
 using namespace zivo::test;
 
 namespace
@@ -55,4 +60,66 @@ TEST (PluginSound, BassNotesSoundAtTheirPitchAndNotesOutsideTheRangeStaySilent)
         EXPECT_NEAR (measured, expectedHz, expectedHz * 0.005);
         plugin->releaseResources();
     }
+}
+
+TEST (PluginSound, MovementDriftKeepsItsCourseThroughMinutesOfAHeldNote)
+{
+    // The drift's two slow sines both complete whole cycles every 100 seconds, so a held note
+    // drifts through the same course again 100 seconds later. On a mono bus the movement
+    // ensemble is off, and the sub-octave carries the drift without the vibrato: its phase,
+    // measured once a second, gives the drift in cents.
+    constexpr double sampleRate = 192000.0;
+    constexpr int blockSize = 1024;
+    constexpr int seconds = 150;
+    auto plugin = loadBundle (sampleRate, blockSize);
+    ASSERT_NE (plugin, nullptr);
+    juce::AudioProcessor::BusesLayout mono;
+    mono.outputBuses.add (juce::AudioChannelSet::mono());
+    ASSERT_TRUE (plugin->setBusesLayout (mono));
+    findParameter (*plugin, "Movement")->setValueNotifyingHost (1.0f);
+    plugin->prepareToPlay (sampleRate, blockSize);
+
+    constexpr int note = 40;
+    const double subHz = 0.5 * juce::MidiMessage::getMidiNoteInHertz (note);
+    const auto perSecond = (std::int64_t) sampleRate;
+
+    // One Hann-windowed phasor of the sub-octave per second of output.
+    std::vector<std::complex<double>> phasors ((size_t) seconds);
+    juce::AudioBuffer<float> block (1, blockSize);
+    std::int64_t sample = 0;
+    for (std::int64_t done = 0; done < seconds * perSecond; done += blockSize)
+    {
+        juce::MidiBuffer midi;
+        if (done == 0)
+            midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
+        plugin->processBlock (block, midi);
+
+        for (int i = 0; i < blockSize; ++i, ++sample)
+        {
+            const auto second = (size_t) (sample / perSecond);
+            const double inSecond = (double) (sample % perSecond) / (double) perSecond;
+            const double window = 0.5 - 0.5 * std::cos (2.0 * juce::MathConstants<double>::pi * inSecond);
+            const double angle = 2.0 * juce::MathConstants<double>::pi * subHz * (double) sample / sampleRate;
+            phasors[second] += window * (double) block.getSample (0, i) * std::polar (1.0, -angle);
+        }
+    }
+
+    // The phase advance from one second to the next is the mean frequency in between.
+    auto driftCents = [&] (int second)
+    {
+        const auto advance = phasors[(size_t) second + 1] * std::conj (phasors[(size_t) second]);
+        const double turnsPerSecond = std::arg (advance) / (2.0 * juce::MathConstants<double>::pi);
+        return 1200.0 * std::log2 ((subHz + turnsPerSecond) / subHz);
+    };
+
+    double lowest = 1.0e9, highest = -1.0e9, worst = 0.0;
+    for (int second = 20; second < 49; ++second)
+    {
+        const double early = driftCents (second), late = driftCents (second + 100);
+        lowest = std::min (lowest, late);
+        highest = std::max (highest, late);
+        worst = std::max (worst, std::abs (late - early));
+    }
+    EXPECT_GT (highest - lowest, 15.0);
+    EXPECT_LT (worst, 0.5);
 }

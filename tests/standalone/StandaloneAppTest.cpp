@@ -10,7 +10,6 @@
 #include <memory>
 #include <sstream>
 #include <sys/stat.h>
-#include <thread>
 
 #include "XSession.h"
 
@@ -58,10 +57,24 @@ protected:
             app->kill();
             app->waitForExit (5s);
         }
+        if (! logFile.empty())
+            expectNoFaultsReported (readTextFile (logFile));
         app.reset();
         x.reset();
         if (! home.empty())
             std::system (("rm -rf '" + home + "'").c_str());
+    }
+
+    // What the app itself reports on its output: a framework assertion (logged, in a Debug
+    // build) other than one the test provokes on purpose, or a sanitizer's finding.
+    void expectNoFaultsReported (const std::string& output) const
+    {
+        std::string unexpected = output;
+        for (const auto& provoked : provokedAssertions)
+            for (auto at = unexpected.find (provoked); at != std::string::npos; at = unexpected.find (provoked))
+                unexpected.erase (at, provoked.size());
+        for (const char* marker : { "JUCE Assertion failure", "Sanitizer", "runtime error: " })
+            EXPECT_EQ (unexpected.find (marker), std::string::npos) << "the app reported \"" << marker << "\":\n" << output;
     }
 
     void launch()
@@ -126,21 +139,32 @@ protected:
     {
         if (waitForMainWindow().id == 0)
             return {};
-        std::this_thread::sleep_for (2s);
+        pauseFor (2s);
         return waitForMainWindow();
     }
 
-    // Waits for a window besides the main one (the framework's file chooser) to show.
+    // Waits for a window besides the main one (the framework's file chooser) to show and to
+    // settle: the framework maps the chooser first and places it a moment later, so it counts
+    // once it has stayed where it is for a second.
     TopLevelWindow waitForOtherWindow (unsigned long mainWindow)
     {
         TopLevelWindow found;
+        int unchangedLooks = 0;
         waitUntil ([&]
         {
             const auto others = otherViewableWindows (mainWindow);
-            if (! others.empty())
-                found = others.front();
-            return ! others.empty() || ! app->isAlive();
-        }, 10s);
+            if (others.empty())
+            {
+                found = {};
+                return ! app->isAlive();
+            }
+            const auto& now = others.front();
+            const bool same = now.id == found.id && now.bounds.x == found.bounds.x && now.bounds.y == found.bounds.y
+                           && now.bounds.w == found.bounds.w && now.bounds.h == found.bounds.h;
+            unchangedLooks = same ? unchangedLooks + 1 : 0;
+            found = now;
+            return unchangedLooks >= 10;
+        }, 15s, scaledForThisBuild (100ms));
         return found;
     }
 
@@ -149,7 +173,7 @@ protected:
     bool chooseFile (const TopLevelWindow& chooser, unsigned long mainWindow, const std::string& fileName)
     {
         x->click (chooser.bounds.x + chooser.bounds.w / 2, chooser.bounds.y + chooser.bounds.h - 64);
-        std::this_thread::sleep_for (300ms);
+        pauseFor (300ms);
         x->pressKey ("End");
         for (int i = 0; i < 40; ++i)
             x->pressKey ("BackSpace");
@@ -161,6 +185,7 @@ protected:
     std::unique_ptr<XSession> x;
     std::unique_ptr<AppProcess> app;
     std::string home, logFile;
+    std::vector<std::string> provokedAssertions;
 };
 
 // Where the editor sits on screen: the window wraps its content with equal side and bottom
@@ -189,7 +214,7 @@ TEST_F (StandaloneRun, StartsWithoutSoundCardShowsItsWindowAndQuitsCleanly)
 
     // Give device setup, the first paint and any error box time to appear; the window sizes
     // itself to the editor and centres itself meanwhile, so look it up again.
-    std::this_thread::sleep_for (2s);
+    pauseFor (2s);
     const auto window = waitForMainWindow();
     ASSERT_NE (window.id, 0u);
     const auto shot = shoot ("standalone-started");
@@ -282,7 +307,7 @@ TEST_F (StandaloneRun, SettingsMenuOpensAndClosesTheDeviceDialog)
     editor.clickAudioMidiItem();
     ASSERT_TRUE (waitUntil ([&] { return editor.dialogShows(); }, 5s));
     x->pressKey ("Return");
-    std::this_thread::sleep_for (500ms);
+    pauseFor (500ms);
     EXPECT_TRUE (editor.dialogShows()) << "Return closed the device dialog";
     x->pressKey ("Escape");
     EXPECT_TRUE (waitUntil ([&] { return ! editor.dialogShows(); }, 5s)) << "Escape did not close the device dialog";
@@ -333,7 +358,7 @@ TEST_F (StandaloneRun, SettingsMenuSavesLoadsAndResetsTheState)
 
     // 2. A switch turned on, saved: a different state.
     editor.clickMellow();
-    std::this_thread::sleep_for (300ms);
+    pauseFor (300ms);
     const auto changed = saveAs ("state-b.bin");
     ASSERT_TRUE (isState (changed, "1.0")) << changed;
     EXPECT_NE (changed, fresh);
@@ -349,11 +374,11 @@ TEST_F (StandaloneRun, SettingsMenuSavesLoadsAndResetsTheState)
 
     // 4. Reset to default: a fresh editor (menu closed) on a processor in its default state.
     editor.clickMellow();
-    std::this_thread::sleep_for (300ms);
+    pauseFor (300ms);
     ASSERT_TRUE (isState (saveAs ("state-e.bin"), "1.0"));
     editor.clickResetItem();
     ASSERT_TRUE (waitUntil ([&] { return ! editor.menuShows(); }, 5s)) << "the editor was not replaced";
-    std::this_thread::sleep_for (500ms);
+    pauseFor (500ms);
     shoot ("standalone-after-reset");
     ASSERT_TRUE (app->isAlive()) << app->exitDescription() << "\napp output:\n" << readTextFile (logFile);
     editor.clickGlyph();
@@ -366,8 +391,11 @@ TEST_F (StandaloneRun, SettingsMenuSavesLoadsAndResetsTheState)
     editor.clickSaveItem();
     const auto chooser = waitForOtherWindow (window.id);
     ASSERT_NE (chooser.id, 0u) << "no file chooser appeared; app " << app->exitDescription();
+    // (The framework's chooser window leaves such a request to its owner, and a Debug build of
+    // the framework logs an assertion for it.)
+    provokedAssertions.push_back ("JUCE Assertion failure in juce_Component.cpp:524");
     x->requestClose (chooser.id);
-    std::this_thread::sleep_for (1s);
+    pauseFor (1s);
     ASSERT_TRUE (app->isAlive()) << app->exitDescription() << "\napp output:\n" << readTextFile (logFile);
     x->moveTo (chooser.bounds.x + chooser.bounds.w / 2, chooser.bounds.y + chooser.bounds.h / 2);
     x->pressKey ("Escape");

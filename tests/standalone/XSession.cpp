@@ -317,10 +317,26 @@ void XSession::requestClose (unsigned long window)
     XSync (d, False);
 }
 
+std::chrono::milliseconds scaledForThisBuild (std::chrono::milliseconds duration)
+{
+    static const int scale = []
+    {
+        const char* text = std::getenv ("ZIVO_TEST_TIME_SCALE");
+        const int value = text != nullptr ? std::atoi (text) : 1;
+        return value > 1 ? value : 1;
+    }();
+    return duration * scale;
+}
+
+void pauseFor (std::chrono::milliseconds duration)
+{
+    std::this_thread::sleep_for (scaledForThisBuild (duration));
+}
+
 bool waitUntil (const std::function<bool()>& condition, std::chrono::milliseconds timeout,
                 std::chrono::milliseconds interval)
 {
-    const auto end = std::chrono::steady_clock::now() + timeout;
+    const auto end = std::chrono::steady_clock::now() + scaledForThisBuild (timeout);
     for (;;)
     {
         if (condition())

@@ -64,7 +64,12 @@ private:
     std::string name, error;
 };
 
-// Polls until the condition holds or the time runs out; returns the last result.
+// A slow build of the app (Debug with sanitizers) needs more time for everything: the tests'
+// waits and pauses are multiplied by the whole number in ZIVO_TEST_TIME_SCALE (1 when unset).
+std::chrono::milliseconds scaledForThisBuild (std::chrono::milliseconds duration);
+void pauseFor (std::chrono::milliseconds duration);
+
+// Polls until the condition holds or the (scaled) time runs out; returns the last result.
 bool waitUntil (const std::function<bool()>& condition, std::chrono::milliseconds timeout,
                 std::chrono::milliseconds interval = std::chrono::milliseconds (100));
 

@@ -14,6 +14,9 @@
 
 namespace
 {
+// Held here, not just left open, so that leak checkers see the connection is kept on purpose.
+void* volatile atomKeepingDisplay = nullptr;
+
 const bool windowManagerAtomsCreated = []
 {
     void* x11 = dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
@@ -31,6 +34,7 @@ const bool windowManagerAtomsCreated = []
     {
         if (void* display = openDisplay (nullptr))
         {
+            atomKeepingDisplay = display;
             for (const char* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING",
                                       "WM_CHANGE_STATE", "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE",
                                       "_NET_WM_STATE_HIDDEN" })

@@ -16,6 +16,21 @@ int litSegment (TARNSynthZivoEditor& e)
             lit = lit < 0 ? i : 99;
     return lit;
 }
+
+// An editor in its own window, following a host at 128 BPM, its tempo box showing that tempo.
+struct TempoBoxInAWindow
+{
+    TempoBoxInAWindow()
+    {
+        rig.processor->hostBpm = 128.0;
+        rig.set ("ARP_BPM_OVERRIDE", 0.0f);
+        e.timerCallback();
+    }
+
+    EditorRig rig;
+    TARNSynthZivoEditor& e = *rig.editor;
+    OnDesktop window { e };
+};
 } // namespace
 
 TEST (ArpTick, LightsTheRateInUseOnlyWhileTheArpeggiatorIsOn)
@@ -134,12 +149,8 @@ TEST (TypedTempo, HeldBetween20And300WithZeroFollowingTheHost)
 
 TEST (TypedTempo, TypedTextStaysUntilFocusLeavesThenTheStoredTempoShows)
 {
-    EditorRig rig;
-    auto& e = *rig.editor;
-    OnDesktop window (e);
-    rig.processor->hostBpm = 128.0;
-    rig.set ("ARP_BPM_OVERRIDE", 0.0f);
-    e.timerCallback();
+    TempoBoxInAWindow w;
+    auto& [rig, e, window] = w;
     ASSERT_EQ (e.bpmBox.getText(), "128");
 
     // Clicking in and away without typing takes the host's tempo as the override.
@@ -167,6 +178,47 @@ TEST (TypedTempo, TypedTextStaysUntilFocusLeavesThenTheStoredTempoShows)
     zivo::test::dispatchPendingMessages();
     e.timerCallback();
     EXPECT_EQ (e.bpmBox.getText(), "20");
+}
+
+// The box hears of its focus loss through the message queue; a timer tick can run first.
+TEST (TypedTempo, ATickBetweenFocusLossAndItsReportKeepsTheTypedText)
+{
+    struct Case
+    {
+        const char* typed; // nullptr: click in and away without typing
+        float stored;
+        const char* shownAfter;
+    };
+
+    for (const auto& c : { Case { "140", 140.0f, "140" }, Case { "5", 20.0f, "20" }, Case { nullptr, 128.0f, "128" } })
+    {
+        SCOPED_TRACE (c.typed != nullptr ? c.typed : "nothing typed");
+        TempoBoxInAWindow w;
+        auto& [rig, e, window] = w;
+
+        window.click (e.bpmBox);
+        ASSERT_TRUE (e.bpmBox.hasKeyboardFocus (true));
+        if (c.typed != nullptr)
+        {
+            e.bpmBox.selectAll();
+            for (auto ch : juce::String (c.typed))
+                window.key (juce::KeyPress ((int) ch, {}, ch));
+            ASSERT_EQ (e.bpmBox.getText(), c.typed);
+        }
+
+        // The host's tempo moves on, and a click on a rate segment takes the focus.
+        rig.processor->hostBpm = 90.0;
+        window.click (e.rateButtons[1]);
+        ASSERT_FALSE (e.bpmBox.hasKeyboardFocus (true));
+        e.timerCallback();
+        zivo::test::dispatchPendingMessages();
+
+        EXPECT_FLOAT_EQ (rig.value ("ARP_BPM_OVERRIDE"), c.stored);
+        EXPECT_FLOAT_EQ (rig.value ("ARP_RATE"), 1.0f);
+        e.timerCallback();
+        EXPECT_EQ (e.bpmBox.getText(), juce::String (c.shownAfter));
+        EXPECT_FLOAT_EQ (e.bpmBox.getAlpha(), 1.0f);
+    }
 }
 
 TEST (TempoStep, OneBpmFromTheOverrideOrFrom120WhileFollowingTheHost)

@@ -293,6 +293,26 @@ TEST (Arpeggiator, ReleasingAKeyPlayedBeforeSwitchingOnStillEndsItsNote)
     EXPECT_EQ (arp.currentNote, 40);
 }
 
+TEST (Arpeggiator, IgnoresNoteEventsWhoseNoteByteIsNotAMidiNote)
+{
+    // A direct caller may hand over raw bytes that the processor's range filter would have dropped.
+    const juce::uint8 raw[][3] = { { 0x80, 200, 0 }, { 0x92, 128, 0 }, { 0x90, 255, 100 } };
+    for (const bool on : { true, false })
+    {
+        SCOPED_TRACE (on ? "on" : "off");
+        auto arp = makeArp();
+        arp.enabled = on;
+        juce::MidiBuffer midi;
+        for (const auto& bytes : raw)
+            midi.addEvent (bytes, 3, 10);
+
+        arp.process (midi, 512, nullptr);
+
+        EXPECT_EQ (midi.getNumEvents(), on ? 0 : (int) std::size (raw));
+        EXPECT_TRUE (arp.heldNotes.isEmpty());
+    }
+}
+
 TEST (Arpeggiator, ReleasingAllKeysEndsTheNoteAtSampleZeroAndRestartsTheCount)
 {
     auto arp = makeArp();

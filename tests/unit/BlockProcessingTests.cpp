@@ -2,6 +2,7 @@
 #include "PluginProcessor.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include "support/Parameters.h"
@@ -86,6 +87,27 @@ TEST (BlockProcessing, SettingsReachTheArpeggiatorAndChorusAsWholeNumbers)
     process (processor, 256);
     EXPECT_FALSE (processor.arpeggiator.enabled);
     EXPECT_EQ (processor.arpeggiator.currentNote, -1);
+}
+
+// The plug-in has no MIDI output: a block hands back no events, neither the host's nor the ones
+// the keyboard and the arpeggiator added (the VST3 wrapper asserts on any that are left).
+TEST (BlockProcessing, LeavesNoMidiEventsBehind)
+{
+    TARNSynthZivoProcessor processor;
+    processor.prepareToPlay (48000.0, 8192);
+    setReal (processor, "ARP_ON", 1.0f);
+    processor.keyboardState.noteOn (1, 43, 0.8f);
+
+    for (const int blockSize : { 8192, 8192 + 100 })
+    {
+        SCOPED_TRACE (blockSize);
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (1, 40, (juce::uint8) 100), 0);
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        processor.processBlock (buffer, midi);
+        EXPECT_TRUE (midi.isEmpty());
+    }
+    EXPECT_GE (processor.arpeggiator.step, 1); // the arpeggio did play within those blocks
 }
 
 TEST (BlockProcessing, PrepareSetsTheStagesAndLeavesSettingsAndDisplayAlone)
@@ -175,4 +197,81 @@ TEST (BlockProcessing, ABlockBeforePreparationIsSilent)
     midi.addEvent (juce::MidiMessage::noteOn (1, 40, (juce::uint8) 100), 0);
     processor.processBlock (buffer, midi);
     EXPECT_EQ (buffer.getMagnitude (0, 64), 0.0f);
+}
+
+TEST (BlockProcessing, AValueThatIsNotAFiniteNumberPlaysAsTheParametersDefault)
+{
+    // A host can hand a parameter any value; every stage is at work so each parameter is read.
+    auto setUp = [] (TARNSynthZivoProcessor& p)
+    {
+        for (const auto& [id, value] : { std::pair { "JUNO_CHORUS", 3.0f }, { "SAT_MIX", 0.5f }, { "SATURATION", 0.5f },
+                                         { "WIDTH", 0.5f }, { "HARMONICS", 0.5f }, { "WARMTH", 0.5f },
+                                         { "FILTER_ENV", 0.5f }, { "FILTER_RESO", 0.5f }, { "AMP_SUSTAIN", 0.5f },
+                                         { "AMP_DECAY", 0.2f }, { "MOVEMENT", 0.5f } })
+            setReal (p, id, value);
+        p.prepareToPlay (48000.0, 512);
+    };
+    auto play = [] (TARNSynthZivoProcessor& p)
+    {
+        juce::AudioBuffer<float> out (2, 24 * 512);
+        juce::AudioBuffer<float> block (2, 512);
+        for (int b = 0; b < 24; ++b)
+        {
+            juce::MidiBuffer midi;
+            if (b == 0)
+                midi.addEvent (juce::MidiMessage::noteOn (1, 36, (juce::uint8) 100), 0);
+            if (b == 20)
+                midi.addEvent (juce::MidiMessage::noteOff (1, 36), 0);
+            p.processBlock (block, midi);
+            for (int ch = 0; ch < 2; ++ch)
+                out.copyFrom (ch, b * 512, block, ch, 0, 512);
+        }
+        return out;
+    };
+    auto allFinite = [] (const juce::AudioBuffer<float>& b)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < b.getNumSamples(); ++i)
+                if (! std::isfinite (b.getSample (ch, i)))
+                    return false;
+        return true;
+    };
+    auto sameBits = [] (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            if (std::memcmp (a.getReadPointer (ch), b.getReadPointer (ch), sizeof (float) * (size_t) a.getNumSamples()) != 0)
+                return false;
+        return true;
+    };
+
+    const float badValues[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                                -std::numeric_limits<float>::infinity() };
+
+    TARNSynthZivoProcessor layout;
+    for (auto* p : layout.getParameters())
+    {
+        const auto id = dynamic_cast<juce::RangedAudioParameter&> (*p).getParameterID();
+        SCOPED_TRACE (id);
+
+        TARNSynthZivoProcessor reference;
+        setUp (reference);
+        reference.parameters.getParameter (id)->setValueNotifyingHost (p->getDefaultValue());
+        const auto expected = play (reference);
+
+        for (const float bad : badValues)
+        {
+            SCOPED_TRACE (bad);
+            TARNSynthZivoProcessor processor;
+            setUp (processor);
+            auto* raw = processor.parameters.getRawParameterValue (id);
+            raw->store (bad);
+            EXPECT_TRUE (sameBits (play (processor), expected));
+
+            // A good value afterwards plays as it should.
+            raw->store (reference.parameters.getRawParameterValue (id)->load());
+            const auto after = play (processor);
+            EXPECT_TRUE (allFinite (after));
+            EXPECT_GT (after.getMagnitude (0, after.getNumSamples()), 0.01f);
+        }
+    }
 }

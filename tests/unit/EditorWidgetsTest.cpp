@@ -46,8 +46,12 @@ TEST (KnobValueLabel, ShowsTheSliderPositionAsAWholePercentHalvesToEven)
 
 TEST (KnobValueLabel, EmptyRangeShowsDashesAndAnEditGoesToTheMinimum)
 {
+    // The framework's range constructors refuse an empty range; its fields do not.
+    juce::NormalisableRange<double> empty;
+    empty.start = empty.end = 0.5;
     juce::Slider slider (juce::Slider::LinearHorizontal, juce::Slider::NoTextBox);
-    slider.setRange (0.5, 0.5, 0.0);
+    slider.setNormalisableRange (empty);
+    ASSERT_EQ (slider.getMinimum(), slider.getMaximum());
     TypingLabel label (slider);
     EXPECT_EQ (label.getText(), "--");
 

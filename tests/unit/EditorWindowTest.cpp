@@ -2,21 +2,20 @@
 
 #include "PluginEditor.h"
 #include "PluginProcessor.h"
+#include "HostedEditor.h"
 #include "ProcessorForWrapper.h"
 
 #include "support/BareXServer.h"
 
 using zivo::test::makeProcessor;
+using zivo::test::openEditor;
 
 namespace
 {
 struct EditorWindow : public ::testing::Test
 {
     std::unique_ptr<TARNSynthZivoProcessor> processor = makeProcessor (juce::AudioProcessor::wrapperType_VST3);
-    std::unique_ptr<TARNSynthZivoEditor> editor = std::make_unique<TARNSynthZivoEditor> (*processor);
-
-    // The scale is shared by the whole process; leave it as a fresh editor would.
-    void TearDown() override { tarnUiScale() = 1.0f; }
+    zivo::test::HostedEditor editor = openEditor (*processor);
 
     void resizeToWidth (int width)
     {
@@ -141,12 +140,12 @@ TEST_F (EditorWindow, ChildrenSitAtTheirScaledDesignRectangles)
     }
 
     resizeToWidth (530);
-    EXPECT_FLOAT_EQ (tarnUiScale(), 530.0f / 883.0f);
+    EXPECT_FLOAT_EQ (editor->laf.uiScale, 530.0f / 883.0f);
     EXPECT_EQ (editor->satOutputSlider.getHeight(), 13);
     EXPECT_EQ (editor->satInputSlider.getHeight(), 14);
 
     resizeToWidth (883);
-    EXPECT_FLOAT_EQ (tarnUiScale(), 1.0f);
+    EXPECT_FLOAT_EQ (editor->laf.uiScale, 1.0f);
 }
 
 TEST_F (EditorWindow, HiddenControlsNeverGetAnArea)
@@ -289,6 +288,7 @@ TEST_F (EditorWindow, OptionsButtonsOfTheEnclosingWindowAreHidden)
 TEST_F (EditorWindow, ControlsCarryTheirStylesPropertiesAndTexts)
 {
     auto& e = *editor;
+    namespace keys = TARNPropertyKeys;
 
     EXPECT_EQ (e.warmthSlider.getSliderStyle(), juce::Slider::LinearHorizontal);
     EXPECT_EQ (e.masterVolumeSlider.getSliderStyle(), juce::Slider::LinearVertical);
@@ -298,22 +298,22 @@ TEST_F (EditorWindow, ControlsCarryTheirStylesPropertiesAndTexts)
     struct Flag
     {
         juce::Component* c;
-        const char* key;
+        const juce::Identifier& key;
         bool present;
     };
     const Flag flags[] = {
-        { &e.widthKnob, "useImageKnob", true },      { &e.movementKnob, "useImageKnob", true },
-        { &e.velSensKnob, "useImageKnob", false },   { &e.mellowToggle, "showIndicator", true },
-        { &e.arpOnToggle, "useBackgroundStyle", true }, { &e.fastDecayToggle, "useBackgroundStyle", false },
-        { &e.rateButtons[0], "useBackgroundStyle", true }, { &e.rateButtons[2], "showIndicator", false },
-        { &e.bpmUpButton, "isInvisibleHit", true },  { &e.nextPresetButton, "isPresetArrow", true },
+        { &e.widthKnob, keys::useImageKnob, true },      { &e.movementKnob, keys::useImageKnob, true },
+        { &e.velSensKnob, keys::useImageKnob, false },   { &e.mellowToggle, keys::showIndicator, true },
+        { &e.arpOnToggle, keys::useBackgroundStyle, true }, { &e.fastDecayToggle, keys::useBackgroundStyle, false },
+        { &e.rateButtons[0], keys::useBackgroundStyle, true }, { &e.rateButtons[2], keys::showIndicator, false },
+        { &e.bpmUpButton, keys::isInvisibleHit, true },  { &e.nextPresetButton, keys::isPresetArrow, true },
     };
     for (const auto& f : flags)
-        EXPECT_EQ (f.c->getProperties().contains (f.key), f.present) << f.key;
+        EXPECT_EQ (f.c->getProperties().contains (f.key), f.present) << f.key.toString();
 
-    EXPECT_EQ (e.rateButtons[0].getProperties()["segmentPos"].toString(), "left");
-    EXPECT_EQ (e.rateButtons[1].getProperties()["segmentPos"].toString(), "middle");
-    EXPECT_EQ (e.rateButtons[2].getProperties()["segmentPos"].toString(), "right");
+    EXPECT_EQ (e.rateButtons[0].getProperties()[keys::segmentPos].toString(), "left");
+    EXPECT_EQ (e.rateButtons[1].getProperties()[keys::segmentPos].toString(), "middle");
+    EXPECT_EQ (e.rateButtons[2].getProperties()[keys::segmentPos].toString(), "right");
 
     EXPECT_EQ (e.rateButtons[2].getButtonText(), "1/16");
     EXPECT_EQ (e.chorusButtons[3].getButtonText(), "I+II");
@@ -399,7 +399,7 @@ TEST_F (EditorWindow, PresetIndexIsReadOnceAndShownClamped)
     {
         editor.reset();
         processor->factoryPresetIndex = c.stored;
-        editor = std::make_unique<TARNSynthZivoEditor> (*processor);
+        editor = openEditor (*processor);
 
         EXPECT_EQ (editor->currentPresetIndex, c.stored);
         EXPECT_EQ (editor->presetNameButton.factoryIndex, c.shown);
@@ -416,8 +416,8 @@ TEST (EditorLifecycle, OpeningAndClosingManyTimesKeepsTheParametersAttached)
 
     for (int round = 0; round < 30; ++round)
     {
-        std::unique_ptr<juce::AudioProcessorEditor> editor (processor->createEditorIfNeeded());
-        ASSERT_NE (dynamic_cast<TARNSynthZivoEditor*> (editor.get()), nullptr);
+        auto editor = openEditor (*processor);
+        ASSERT_NE (editor, nullptr);
         EXPECT_EQ (processor->getActiveEditor(), editor.get());
 
         // Some rounds live in a real window, at another size.
@@ -431,13 +431,11 @@ TEST (EditorLifecycle, OpeningAndClosingManyTimesKeepsTheParametersAttached)
         const float normalised = (float) (round % 10) / 10.0f;
         width.setValueNotifyingHost (normalised);
 
-        auto& typed = static_cast<TARNSynthZivoEditor&> (*editor);
-        EXPECT_NEAR (typed.widthKnob.getValue(), width.convertFrom0to1 (normalised), 1.0e-6);
-        EXPECT_EQ (typed.widthValueLabel->getText(), juce::String (juce::roundToInt (normalised * 100.0f)) + "%");
+        EXPECT_NEAR (editor->widthKnob.getValue(), width.convertFrom0to1 (normalised), 1.0e-6);
+        EXPECT_EQ (editor->widthValueLabel->getText(), juce::String (juce::roundToInt (normalised * 100.0f)) + "%");
     }
 
     EXPECT_EQ (processor->getActiveEditor(), nullptr);
-    tarnUiScale() = 1.0f;
 
     // With every editor gone, changes from the host reach no stale listener.
     width.setValueNotifyingHost (0.9f);

@@ -176,13 +176,12 @@ TEST_P (EffectChainSaturatorGain, QuietSignalGainAtFullMix)
         rig.set ("SAT_INPUT", c.input);
         rig.set ("SATURATION", c.saturation);
         rig.set ("SAT_OUTPUT", c.output);
-        rig.set ("SAT_MIX", 1.0f);
 
         const int total = 22050;
         const float amplitude = 1.0e-4f;
         const auto out = runStage (channels, total, rig.blockSize,
                                    [&] (int i, int) { return amplitude * sine (200.0, rig.sampleRate, i); },
-                                   [&] (juce::AudioBuffer<float>& b) { rig.processor.processSaturator (b); });
+                                   [&] (juce::AudioBuffer<float>& b) { rig.processor.processSaturator (b, 1.0f); });
 
         for (int ch = 0; ch < channels; ++ch)
         {
@@ -202,11 +201,10 @@ TEST (EffectChainSaturator, LoudSignalIsBoundedByTheOutputGain)
 {
     Rig rig (2);
     rig.set ("SATURATION", 1.0f);
-    rig.set ("SAT_MIX", 1.0f);
     const int total = 8192;
     const auto out = runStage (2, total, rig.blockSize,
                                [&] (int i, int) { return sine (100.0, rig.sampleRate, i); },
-                               [&] (juce::AudioBuffer<float>& b) { rig.processor.processSaturator (b); });
+                               [&] (juce::AudioBuffer<float>& b) { rig.processor.processSaturator (b, 1.0f); });
     const float ceiling = 0.96f / std::tanh (0.96f);
     const auto peak = out.getMagnitude (0, total / 2, total / 2);
     EXPECT_GT (peak, 0.95f * ceiling);
@@ -217,15 +215,13 @@ TEST (EffectChainSaturator, DryPathIsDelayedByTheReportedLatency)
 {
     // out = dry * (1 - mix) + wet * mix, so twice the half-mix output less the wet-only output is the dry path.
     Rig half (2), wetOnly (2);
-    half.set ("SAT_MIX", 0.5f);
-    wetOnly.set ("SAT_MIX", 1.0f);
     const int latency = half.processor.getLatencySamples();
     ASSERT_GT (latency, 0);
 
     const int impulseAt = 700; // inside the second block, so the delay carries across blocks
     auto impulse = [&] (int i, int ch) { return i == impulseAt + ch ? 0.25f : 0.0f; };
-    const auto mixed = runStage (2, 2048, half.blockSize, impulse, [&] (auto& b) { half.processor.processSaturator (b); });
-    const auto wet = runStage (2, 2048, wetOnly.blockSize, impulse, [&] (auto& b) { wetOnly.processor.processSaturator (b); });
+    const auto mixed = runStage (2, 2048, half.blockSize, impulse, [&] (auto& b) { half.processor.processSaturator (b, 0.5f); });
+    const auto wet = runStage (2, 2048, wetOnly.blockSize, impulse, [&] (auto& b) { wetOnly.processor.processSaturator (b, 1.0f); });
 
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < 2048; ++i)

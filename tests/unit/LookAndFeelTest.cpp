@@ -198,7 +198,6 @@ TEST (LookAndFeel, LinearThumbSizesAreFixedPixels)
         { false, 100, { -1.0f, 36.0f, 28.0f, 28.0f }, 0 },
         { false, 0, { 4.0f, 46.0f, 18.0f, 8.0f }, 2.5f },
     };
-    tarnUiScale() = 2.0f; // a scaled window must not change the thumbs
     for (const auto& c : cases)
     {
         // Horizontal: 99 x 23 at thumb x 50; vertical: 26 x 400 at thumb y 50.
@@ -210,7 +209,6 @@ TEST (LookAndFeel, LinearThumbSizesAreFixedPixels)
             EXPECT_FLOAT_EQ (linearThumbFallbackCorner (c.horizontal), c.corner);
         }
     }
-    tarnUiScale() = 1.0f;
 }
 
 TEST (LookAndFeel, LinearSliderDrawsOnlyTheThumb)
@@ -239,6 +237,10 @@ TEST (LookAndFeel, LinearSliderDrawsOnlyTheThumb)
     EXPECT_EQ (image.getPixelAt (60, 11).getARGB(), 0xFFFF0000u);
     EXPECT_EQ (image.getPixelAt (37, 11).getAlpha(), 0);
     EXPECT_EQ (image.getPixelAt (63, 11).getAlpha(), 0);
+
+    // A scaled window does not change the thumbs.
+    laf.uiScale = 2.0f;
+    EXPECT_TRUE (samePixels (draw (50.0f), image));
 }
 
 TEST (LookAndFeel, ImageKnobChosenByPresenceOfItsKeyWithVectorFallback)
@@ -257,7 +259,7 @@ TEST (LookAndFeel, ImageKnobChosenByPresenceOfItsKeyWithVectorFallback)
     const auto green = juce::Colours::green.getARGB();
 
     juce::Slider flaggedFalse;
-    flaggedFalse.getProperties().set ("useImageKnob", false); // presence alone counts
+    flaggedFalse.getProperties().set (TARNPropertyKeys::useImageKnob, false); // presence alone counts
     const auto a = drawKnob (flaggedFalse);
     EXPECT_EQ (a.getPixelAt (27, 33).getARGB(), green);
     EXPECT_EQ (a.getPixelAt (27, 4).getAlpha(), 0); // body is 55 x 55, starting at y 6
@@ -284,19 +286,19 @@ TEST (LookAndFeel, HiddenButtonsAndIdleSegmentsDrawNothing)
         return img;
     };
 
-    for (const char* key : { "isPresetArrow", "isInvisibleHit" })
+    for (const auto* key : { &TARNPropertyKeys::isPresetArrow, &TARNPropertyKeys::isInvisibleHit })
     {
         juce::TextButton b ("Next");
         b.setSize (34, 34);
-        b.getProperties().set (key, true);
+        b.getProperties().set (*key, true);
         b.setToggleState (true, juce::dontSendNotification);
-        EXPECT_TRUE (isBlank (drawBackground (b, true, true))) << key;
+        EXPECT_TRUE (isBlank (drawBackground (b, true, true))) << key->toString();
     }
 
     juce::TextButton segment ("1/8");
     segment.setSize (85, 52);
-    segment.getProperties().set ("useBackgroundStyle", true);
-    segment.getProperties().set ("segmentPos", "middle");
+    segment.getProperties().set (TARNPropertyKeys::useBackgroundStyle, true);
+    segment.getProperties().set (TARNPropertyKeys::segmentPos, "middle");
     EXPECT_TRUE (isBlank (drawBackground (segment, false, false)));
 
     // Lit: the square-cornered segment reaches its inner corner; no label is drawn.
@@ -338,8 +340,8 @@ TEST (LookAndFeel, PillToggleDrawsIndicatorInEveryState)
 
     juce::ToggleButton pill ("Mellow");
     pill.setSize (112, 40);
-    pill.getProperties().set ("useBackgroundStyle", true);
-    pill.getProperties().set ("showIndicator", true);
+    pill.getProperties().set (TARNPropertyKeys::useBackgroundStyle, true);
+    pill.getProperties().set (TARNPropertyKeys::showIndicator, true);
 
     auto draw = [&]
     {

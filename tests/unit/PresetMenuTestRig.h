@@ -10,6 +10,7 @@
 #include "PluginProcessor.h"
 #include "UserPresetFile.h"
 
+#include "HostedEditor.h"
 #include "OnDesktop.h"
 
 #include <memory>
@@ -24,9 +25,16 @@ public:
     TempUserFolder() { folder.createDirectory(); }
     ~TempUserFolder() { folder.deleteRecursively(); }
 
-    juce::File presetFile() const { return UserPresetFile (folder).getFile(); }
-    juce::ValueTree storedPresets() const { return UserPresetFile (folder).load(); }
+    juce::File presetFile() const { return folder.getChildFile ("CorvinTessalyAudio/TARNSynthZivo/UserPresets.xml"); }
+    juce::ValueTree storedPresets() const { return UserPresetFile (presetFile()).load(); }
     juce::StringArray storedNames() const { return UserPresetFile::getNames (storedPresets()); }
+
+    // Puts a file in place as another program could have written it.
+    bool writePresets (const juce::ValueTree& store) const
+    {
+        return presetFile().getParentDirectory().createDirectory().wasOk()
+               && presetFile().replaceWithText (store.toXmlString());
+    }
 
     const juce::File folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
                                   .getNonexistentChildFile ("zivo-editor-presets", "");
@@ -88,19 +96,12 @@ struct EditorRig
 {
     TempUserFolder user;
     std::unique_ptr<TARNSynthZivoProcessor> processor = std::make_unique<TARNSynthZivoProcessor>();
-    std::unique_ptr<TARNSynthZivoEditor> editor = std::make_unique<TARNSynthZivoEditor> (*processor);
-
-    // The UI scale is shared by the whole process; leave it as a fresh editor would.
-    ~EditorRig()
-    {
-        editor.reset();
-        tarnUiScale() = 1.0f;
-    }
+    HostedEditor editor = openEditor (*processor);
 
     void rebuildEditor()
     {
         editor.reset();
-        editor = std::make_unique<TARNSynthZivoEditor> (*processor);
+        editor = openEditor (*processor);
     }
 
     juce::RangedAudioParameter& param (const juce::String& id) { return *processor->parameters.getParameter (id); }

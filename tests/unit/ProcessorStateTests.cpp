@@ -110,6 +110,9 @@ TEST_F (ProcessorStateTest, UnreadableBlocksChangeNothing)
         magicOnly,
         blockFromXml (R"(<TARNUserPresets><PARAM id="WIDTH" value="0.9"/></TARNUserPresets>)"),
         blockFromXml (R"(<DunmirZivoUserPresets presetIndex="3"/>)"),
+        // The root's tag is compared exactly: another spelling is a foreign document.
+        blockFromXml (R"(<parameters presetIndex="3"><PARAM id="WIDTH" value="0.9"/></parameters>)"),
+        blockFromXml (R"(<PARAMETERS presetIndex="3"><PARAM id="WIDTH" value="0.9"/></PARAMETERS>)"),
     };
 
     for (const auto& block : blocks)
@@ -120,6 +123,12 @@ TEST_F (ProcessorStateTest, UnreadableBlocksChangeNothing)
     }
     processor.setStateInformation (nullptr, 0);
     EXPECT_EQ (readAll (processor), before);
+
+    juce::MemoryBlock saved;
+    processor.getStateInformation (saved);
+    auto xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getTagName(), "Parameters");
 }
 
 TEST_F (ProcessorStateTest, PartialDocumentsSetWhatTheyNameAndReadThePresetIndex)
@@ -172,6 +181,32 @@ TEST_F (ProcessorStateTest, ValuesThatAreNotNumbersKeepTheCurrentValue)
     auto expected = before;
     expected["TONE"] = 0.0f;
     EXPECT_EQ (readAll (processor), expected);
+}
+
+TEST_F (ProcessorStateTest, EveryOccurrenceOfARepeatedParameterFollowsTheFiniteValueRule)
+{
+    // The framework applies a document's children in order, so a parameter named twice takes
+    // the later value; one that is not a finite number leaves the value as it then stands.
+    for (const char* bad : { "nan", "NaN", "-nan", "inf", "-inf", "Infinity", "1e999", "-1e999", "0x1p2000" })
+    {
+        SCOPED_TRACE (bad);
+        const juce::String badValue (bad);
+        restore (processor, blockFromXml ("<Parameters>"
+                                          "<PARAM id=\"HARMONICS\" value=\"0.4\"/><PARAM id=\"HARMONICS\" value=\"" + badValue + "\"/>"
+                                          "<PARAM id=\"WIDTH\" value=\"" + badValue + "\"/><PARAM id=\"WIDTH\" value=\"0.6\"/>"
+                                          "<PARAM id=\"AMP_DECAY\" value=\"" + badValue + "\"/><PARAM id=\"AMP_DECAY\" value=\"" + badValue + "\"/>"
+                                          "</Parameters>"));
+        auto expected = before;
+        expected["HARMONICS"] = 0.4f;
+        expected["WIDTH"] = 0.6f;
+        const auto after = readAll (processor);
+        for (const auto& [id, value] : expected)
+            EXPECT_NEAR (after.at (id), value, 1e-6f) << id;
+        EXPECT_EQ (processor.parameters.getParameter ("HARMONICS")->getCurrentValueAsText(), "40 %");
+
+        setReal (processor, "HARMONICS", 0.0f);
+        setReal (processor, "WIDTH", 0.37f);
+    }
 }
 
 TEST_F (ProcessorStateTest, RootAttributesOfARestoredDocumentAreSavedAgain)

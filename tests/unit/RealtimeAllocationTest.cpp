@@ -1,6 +1,7 @@
 // Counts heap traffic on the thread that renders blocks. The global allocation functions of this
 // test program are replaced by counting ones; on glibc the C allocator is wrapped as well, because
 // the framework's buffers and arrays take their memory from malloc and realloc, not from new.
+// Under AddressSanitizer, which owns the allocator, its allocation hooks do the counting instead.
 #include <gtest/gtest.h>
 #include "PluginProcessor.h"
 
@@ -15,7 +16,24 @@
 
 using zivo::test::setReal;
 
-#if defined(__GLIBC__)
+#if defined(__SANITIZE_ADDRESS__)
+ #define ZIVO_WATCH_THROUGH_SANITIZER 1
+#elif defined(__has_feature)
+ #if __has_feature(address_sanitizer)
+  #define ZIVO_WATCH_THROUGH_SANITIZER 1
+ #endif
+#endif
+#ifndef ZIVO_WATCH_THROUGH_SANITIZER
+ #define ZIVO_WATCH_THROUGH_SANITIZER 0
+#endif
+
+#if ZIVO_WATCH_THROUGH_SANITIZER
+ #define ZIVO_WRAP_C_ALLOCATOR 0
+ #define ZIVO_WATCH_C_ALLOCATOR 1
+extern "C" int __sanitizer_install_malloc_and_free_hooks (void (*) (const volatile void*, std::size_t),
+                                                          void (*) (const volatile void*));
+#elif defined(__GLIBC__)
+ #define ZIVO_WRAP_C_ALLOCATOR 1
  #define ZIVO_WATCH_C_ALLOCATOR 1
 extern "C"
 {
@@ -25,6 +43,7 @@ void* __libc_realloc (void*, std::size_t);
 void __libc_free (void*);
 }
 #else
+ #define ZIVO_WRAP_C_ALLOCATOR 0
  #define ZIVO_WATCH_C_ALLOCATOR 0
 #endif
 
@@ -40,7 +59,7 @@ inline void noteAllocation() noexcept
         ++allocations;
 }
 
-inline void noteRelease (void* p) noexcept
+inline void noteRelease (const volatile void* p) noexcept
 {
     if (p != nullptr && watching)
         ++releases;
@@ -48,7 +67,7 @@ inline void noteRelease (void* p) noexcept
 
 inline void* rawAllocate (std::size_t size) noexcept
 {
-   #if ZIVO_WATCH_C_ALLOCATOR
+   #if ZIVO_WRAP_C_ALLOCATOR
     return __libc_malloc (size == 0 ? 1 : size);
    #else
     return std::malloc (size == 0 ? 1 : size);
@@ -64,7 +83,7 @@ inline void* rawAllocateAligned (std::size_t size, std::align_val_t alignment) n
 
 inline void rawRelease (void* p) noexcept
 {
-   #if ZIVO_WATCH_C_ALLOCATOR
+   #if ZIVO_WRAP_C_ALLOCATOR
     __libc_free (p);
    #else
     std::free (p);
@@ -101,7 +120,17 @@ struct Window
 };
 } // namespace allocationWatch
 
-#if ZIVO_WATCH_C_ALLOCATOR
+#if ZIVO_WATCH_THROUGH_SANITIZER
+namespace allocationWatch
+{
+// Replacing malloc or operator new would take the allocator away from the sanitizer; its hooks
+// see every allocation and release, from new and from the C allocator alike.
+void onSanitizerAllocation (const volatile void*, std::size_t) { noteAllocation(); }
+void onSanitizerRelease (const volatile void* p) { noteRelease (p); }
+const int hooksInstalled = __sanitizer_install_malloc_and_free_hooks (onSanitizerAllocation, onSanitizerRelease);
+} // namespace allocationWatch
+#else
+ #if ZIVO_WRAP_C_ALLOCATOR
 extern "C" void* malloc (std::size_t size) noexcept
 {
     allocationWatch::noteAllocation();
@@ -124,7 +153,7 @@ extern "C" void free (void* p) noexcept
 {
     allocationWatch::release (p);
 }
-#endif
+ #endif
 
 void* operator new (std::size_t size) { return allocationWatch::allocateOrThrow (size); }
 void* operator new[] (std::size_t size) { return allocationWatch::allocateOrThrow (size); }
@@ -163,6 +192,7 @@ void operator delete (void* p, std::size_t, std::align_val_t) noexcept { allocat
 void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { allocationWatch::release (p); }
 void operator delete (void* p, std::align_val_t, const std::nothrow_t&) noexcept { allocationWatch::release (p); }
 void operator delete[] (void* p, std::align_val_t, const std::nothrow_t&) noexcept { allocationWatch::release (p); }
+#endif
 
 namespace
 {

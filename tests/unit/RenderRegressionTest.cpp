@@ -155,21 +155,22 @@ std::string hex (std::uint64_t value)
     return text;
 }
 
-// Recorded from the engine as it was before any speed work.
+// Recorded from the engine as it was before any speed work; the sounds with movement recorded
+// again when the drift's clock became exact over long notes.
 const Sound kSounds[] = {
-    { "default", -1, 0x308cd2b7e4962cd0ull, 0x1967423c90e0da43ull },
+    { "default", -1, 0xfb9635b1754dbdfeull, 0x1a82210823124d51ull },
     { "WORSHIP SUB", 0, 0x507a3e99d535d729ull, 0x1804b93ac85507abull },
-    { "SOFT ZIVO", 1, 0x3401e583c9b28921ull, 0xe5fe3de74740ca71ull },
-    { "SYNTH SAW", 2, 0xb56a181baf720fd3ull, 0xef20b2551fc8e8d2ull },
+    { "SOFT ZIVO", 1, 0xb5ed8e4fc259e747ull, 0xc9b53c92d3556703ull },
+    { "SYNTH SAW", 2, 0xe8ec3f44d5bfee22ull, 0x7692e62dbb91455aull },
     { "GOSPEL 808", 3, 0x2c245fb7a13dc707ull, 0x86b083423648c48eull },
     { "DEEP SUB", 4, 0xb14fb974628c6361ull, 0x3c4113c2eb8a9271ull },
-    { "VINTAGE 60", 5, 0x234a5b0b260c7a90ull, 0x96211d2c426dbecfull },
-    { "LADDER FUNK", 6, 0x4e2e9b1d17442271ull, 0x7b1571d20db86a25ull },
-    { "REESE", 7, 0xb618c8dac896f78full, 0x8ed094af6b3802b9ull },
-    { "BRASS POLY", 8, 0x2e5bdaa9abc8a358ull, 0xdc7b2310ea882469ull },
-    { "RUBBER FUNK", 9, 0x16e5300b4a55ef4cull, 0x5ec6290ef1682ebeull },
-    { "ACID", 10, 0x77fe16431be6eb55ull, 0x7023c3c11ce5193full },
-    { "heaviest", -2, 0xad887b7aadf4678cull, 0x98de340e376a495full },
+    { "VINTAGE 60", 5, 0x19db00742bc841a8ull, 0x0ca84784d9bfc80cull },
+    { "LADDER FUNK", 6, 0xbe2218dbbb33c63bull, 0x395f6852492184d2ull },
+    { "REESE", 7, 0x6623985e7c90ba1full, 0xf9e4550f49fbdffdull },
+    { "BRASS POLY", 8, 0x985012af6993d51dull, 0x0807c079ea85d971ull },
+    { "RUBBER FUNK", 9, 0x4a934ff0953841edull, 0xd400711c5fab19f6ull },
+    { "ACID", 10, 0x0fb92cc0e54c7868ull, 0xde1f4ce372be47e1ull },
+    { "heaviest", -2, 0xce6f3ded2c23da88ull, 0x8c5e92a7b9a543e2ull },
 };
 
 void PrintTo (const Sound& sound, std::ostream* os) { *os << sound.name; }

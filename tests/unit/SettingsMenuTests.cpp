@@ -2,16 +2,20 @@
 
 #include "PluginEditor.h"
 #include "PluginProcessor.h"
+#include "HostedEditor.h"
+#include "OnDesktop.h"
 #include "ProcessorForWrapper.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
 #include <juce_audio_plugin_client/juce_audio_plugin_client.h>
 #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
+#include "support/BareXServer.h"
 #include "support/Parameters.h"
 
 using zivo::test::setReal;
 
 using zivo::test::makeProcessor;
+using zivo::test::openEditor;
 
 namespace
 {
@@ -50,12 +54,12 @@ protected:
     {
         processor = makeProcessor (GetParam() ? juce::AudioProcessor::wrapperType_Standalone
                                               : juce::AudioProcessor::wrapperType_VST3);
-        editor = std::make_unique<TARNSynthZivoEditor> (*processor);
+        editor = openEditor (*processor);
         editor->setVisible (true); // hit tests below need a showing editor
     }
 
     std::unique_ptr<TARNSynthZivoProcessor> processor;
-    std::unique_ptr<TARNSynthZivoEditor> editor;
+    zivo::test::HostedEditor editor;
 };
 
 TEST_P (SettingsMenuForms, GlyphOpensAndClosesTheMenu)
@@ -126,7 +130,7 @@ TEST (SettingsMenuOutsideTheApp, ItemsDoNothingAndTheMenuStaysOpen)
 
     auto processor = makeProcessor (juce::AudioProcessor::wrapperType_Standalone);
     juce::Component parent; // an ancestor that is not the standalone window
-    auto editor = std::make_unique<TARNSynthZivoEditor> (*processor);
+    auto editor = openEditor (*processor);
     parent.addAndMakeVisible (*editor);
     setReal (*processor, "WIDTH", 0.25f);
     const int windowsBefore = juce::TopLevelWindow::getNumTopLevelWindows();
@@ -156,16 +160,20 @@ protected:
     void SetUp() override
     {
         holder = std::make_unique<juce::StandalonePluginHolder> (nullptr, false);
-        editor.reset (dynamic_cast<TARNSynthZivoEditor*> (holder->processor->createEditorIfNeeded()));
+        editor = openEditor (*holder->processor);
         ASSERT_NE (editor, nullptr);
         ASSERT_TRUE (editor->isStandaloneForm());
+
+        // On screen, as in the app: the device dialog takes the keyboard focus when it opens.
+        zivo::test::tolerateXErrors();
+        window = std::make_unique<zivo::test::OnDesktop> (*editor);
     }
 
     void TearDown() override
     {
+        window.reset();
         editor.reset(); // before the holder's processor
         holder.reset();
-        tarnUiScale() = 1.0f;
     }
 
     void openDeviceDialog()
@@ -176,7 +184,8 @@ protected:
     }
 
     std::unique_ptr<juce::StandalonePluginHolder> holder;
-    std::unique_ptr<TARNSynthZivoEditor> editor;
+    zivo::test::HostedEditor editor;
+    std::unique_ptr<zivo::test::OnDesktop> window;
 };
 
 TEST_F (SettingsMenuInTheApp, AudioMidiItemClosesTheMenuAndCoversTheEditorWithTheDialog)

@@ -25,6 +25,18 @@ float toneOf (const juce::ValueTree& preset)
     return (float) preset.getChildWithProperty ("id", "TONE").getProperty ("value");
 }
 
+// One save or delete as an editor makes it, `current` being the list it shows.
+juce::ValueTree saveInto (const UserPresetFile& file, const juce::ValueTree& current, const juce::String& name,
+                          const juce::ValueTree& state)
+{
+    return file.write (current, { UserPresetFile::Change::save (state, name) }).store;
+}
+
+juce::ValueTree deleteFrom (const UserPresetFile& file, const juce::ValueTree& current, int index)
+{
+    return file.write (current, { UserPresetFile::Change::remove (current, index) }).store;
+}
+
 juce::StringArray names (std::initializer_list<const char*> list)
 {
     juce::StringArray result;
@@ -45,7 +57,7 @@ protected:
 
     void TearDown() override { base.deleteRecursively(); }
 
-    UserPresetFile store() const { return UserPresetFile (base); }
+    UserPresetFile store() const { return UserPresetFile (presetFolder().getChildFile ("UserPresets.xml")); }
 
     juce::File presetFolder() const { return base.getChildFile ("CorvinTessalyAudio/TARNSynthZivo"); }
 
@@ -61,7 +73,7 @@ protected:
         juce::ValueTree result (UserPresetFile::storeType);
         float tone = 0.0f;
         for (auto* n : list)
-            result = store().savePreset (result, n, stateWith (tone++));
+            result = saveInto (store(), result, n, stateWith (tone++));
         return result;
     }
 
@@ -69,14 +81,17 @@ protected:
 };
 } // namespace
 
-TEST_F (UserPresetFileTest, LivesBelowTheUserApplicationDataFolder)
+TEST_F (UserPresetFileTest, BaseFolderIsTheUserApplicationDataFolderUnlessRedirected)
 {
-    const auto real = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-                          .getChildFile ("CorvinTessalyAudio/TARNSynthZivo/UserPresets.xml");
-    EXPECT_EQ (UserPresetFile().getFile(), real);
+    const auto real = juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory);
+    EXPECT_EQ (UserPresetFile::baseFolder(), real);
 
-    UserPresetFile::ScopedBaseFolder redirect (base);
-    EXPECT_EQ (UserPresetFile().getFile(), base.getChildFile ("CorvinTessalyAudio/TARNSynthZivo/UserPresets.xml"));
+    {
+        UserPresetFile::ScopedBaseFolder redirect (base);
+        EXPECT_EQ (UserPresetFile::baseFolder(), base);
+    }
+
+    EXPECT_EQ (UserPresetFile::baseFolder(), real);
 }
 
 TEST_F (UserPresetFileTest, NoFileLoadsNothingAndCreatesNothing)
@@ -87,7 +102,7 @@ TEST_F (UserPresetFileTest, NoFileLoadsNothingAndCreatesNothing)
     // A delete outside the list touches no file either.
     const juce::ValueTree empty (UserPresetFile::storeType);
     for (const int index : { -1, 0 })
-        EXPECT_EQ (store().deletePreset (empty, index), empty);
+        EXPECT_TRUE (deleteFrom (store(), empty, index).isEquivalentTo (empty));
     EXPECT_FALSE (presetFolder().exists());
 }
 
@@ -95,7 +110,7 @@ TEST_F (UserPresetFileTest, FileHasTheExactFormat)
 {
     auto state = stateWith (1.0f);
     state.setProperty ("presetIndex", 3, nullptr);
-    store().savePreset (juce::ValueTree (UserPresetFile::storeType), "Deep & \"Round\"", state);
+    saveInto (store(), juce::ValueTree (UserPresetFile::storeType), "Deep & \"Round\"", state);
 
     const juce::String expected =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
@@ -130,11 +145,11 @@ TEST_F (UserPresetFileTest, SavingReplacesTheFirstOfTheSameExactName)
     juce::ValueTree current (UserPresetFile::storeType);
     for (auto* name : { "Zivo", "Zivo", "Bass", "Zivo" })
         current.addChild (stateWith (1.0f, name), -1, nullptr);
-    ASSERT_TRUE (store().write (current));
+    writeRaw (current.toXmlString());
 
     for (const auto& c : cases)
     {
-        current = store().savePreset (current, c.saving, stateWith (42.0f));
+        current = saveInto (store(), current, c.saving, stateWith (42.0f));
         EXPECT_EQ (UserPresetFile::getNames (current), c.expected) << c.saving;
         EXPECT_EQ (UserPresetFile::getNames (store().load()), c.expected) << c.saving;
         EXPECT_EQ (toneOf (current.getChild (current.getNumChildren() - 1)), 42.0f);
@@ -156,7 +171,7 @@ TEST_F (UserPresetFileTest, BothRootsLoadAndAreWrittenBackAsRead)
         EXPECT_EQ (loaded.getType().toString(), root);
         EXPECT_EQ (UserPresetFile::getNames (loaded), names ({ "Bass", "", "Bass" }));
 
-        loaded = store().savePreset (loaded, "New", stateWith (4.0f));
+        loaded = saveInto (store(), loaded, "New", stateWith (4.0f));
         const auto xml = juce::XmlDocument::parse (store().getFile());
         ASSERT_NE (xml, nullptr);
         EXPECT_EQ (xml->getTagName(), root);
@@ -180,7 +195,7 @@ TEST_F (UserPresetFileTest, UnreadableFileIsSetAsideWithItsBytes)
         EXPECT_FALSE (store().load().isValid()) << text;
 
         // The editor's store stays empty; saving writes a new file and keeps the old one beside it.
-        const auto result = store().savePreset (juce::ValueTree (UserPresetFile::storeType), "Kept", stateWith (1.0f));
+        const auto result = saveInto (store(), juce::ValueTree (UserPresetFile::storeType), "Kept", stateWith (1.0f));
         EXPECT_EQ (UserPresetFile::getNames (result), names ({ "Kept" }));
         EXPECT_EQ (UserPresetFile::getNames (store().load()), names ({ "Kept" }));
 
@@ -195,7 +210,7 @@ TEST_F (UserPresetFileTest, UnreadableFileIsSetAsideWithItsBytes)
     store().getFile().deleteFile();
     const auto kept = saved ({ "A", "B" });
     writeRaw ("garbage");
-    EXPECT_EQ (UserPresetFile::getNames (store().deletePreset (kept, 0)), names ({ "B" }));
+    EXPECT_EQ (UserPresetFile::getNames (deleteFrom (store(), kept, 0)), names ({ "B" }));
     EXPECT_EQ (UserPresetFile::getNames (store().load()), names ({ "B" }));
     EXPECT_EQ (presetFolder().getChildFile ("UserPresets (unreadable 5).xml").loadFileAsString(), "garbage");
 }
@@ -205,9 +220,9 @@ TEST_F (UserPresetFileTest, TwoInstancesSavingInTurnKeepBothPresets)
     auto first = juce::ValueTree (UserPresetFile::storeType);  // both editors opened on no file
     auto second = juce::ValueTree (UserPresetFile::storeType);
 
-    first = store().savePreset (first, "One", stateWith (1.0f));
-    second = store().savePreset (second, "Two", stateWith (2.0f));
-    first = store().savePreset (first, "Three", stateWith (3.0f));
+    first = saveInto (store(), first, "One", stateWith (1.0f));
+    second = saveInto (store(), second, "Two", stateWith (2.0f));
+    first = saveInto (store(), first, "Three", stateWith (3.0f));
 
     EXPECT_EQ (UserPresetFile::getNames (store().load()), names ({ "One", "Two", "Three" }));
     EXPECT_EQ (UserPresetFile::getNames (first), names ({ "One", "Two", "Three" }));
@@ -228,16 +243,16 @@ TEST_F (UserPresetFileTest, DeleteRemovesThePresetChosenEvenAfterAnotherInstance
     const Case cases[] = {
         { "nothing changed", [] (UserPresetFile&) {}, 1, names ({ "A", "C", "D" }), { 0, 2, 3 } },
         { "an earlier one deleted",
-          [] (UserPresetFile& f) { f.deletePreset (f.load(), 0); },
+          [] (UserPresetFile& f) { deleteFrom (f, f.load(), 0); },
           2, names ({ "B", "D" }), { 1, 3 } },
         { "the chosen one already deleted",
-          [] (UserPresetFile& f) { f.deletePreset (f.load(), 2); },
+          [] (UserPresetFile& f) { deleteFrom (f, f.load(), 2); },
           2, names ({ "A", "B", "D" }), { 0, 1, 3 } },
         { "the chosen one saved again, now last",
-          [] (UserPresetFile& f) { f.savePreset (f.load(), "B", stateWith (7.0f)); },
+          [] (UserPresetFile& f) { saveInto (f, f.load(), "B", stateWith (7.0f)); },
           1, names ({ "A", "C", "D" }), { 0, 2, 3 } },
         { "one added by the other instance",
-          [] (UserPresetFile& f) { f.savePreset (f.load(), "E", stateWith (4.0f)); },
+          [] (UserPresetFile& f) { saveInto (f, f.load(), "E", stateWith (4.0f)); },
           3, names ({ "A", "B", "C", "E" }), { 0, 1, 2, 4 } },
     };
 
@@ -248,7 +263,7 @@ TEST_F (UserPresetFileTest, DeleteRemovesThePresetChosenEvenAfterAnotherInstance
         auto other = store();
         c.otherInstance (other);
 
-        const auto result = store().deletePreset (shown, c.chosenIndex);
+        const auto result = deleteFrom (store(), shown, c.chosenIndex);
         const auto onDisk = store().load();
         EXPECT_EQ (UserPresetFile::getNames (onDisk), c.expected) << c.what;
         EXPECT_EQ (UserPresetFile::getNames (result), c.expected) << c.what;
@@ -267,13 +282,13 @@ TEST_F (UserPresetFileTest, DeleteAmongDuplicatesPrefersTheSameContent)
     juce::ValueTree shown (UserPresetFile::storeType);
     for (auto [name, tone] : { std::pair { "X", 8.0f }, { "Y", 9.0f }, { "Bass", 1.0f }, { "Bass", 2.0f } })
         shown.addChild (stateWith (tone, name), -1, nullptr);
-    ASSERT_TRUE (store().write (shown));
+    writeRaw (shown.toXmlString());
 
-    auto other = store().deletePreset (store().load(), 0);
-    other = store().deletePreset (other, 0);
+    auto other = deleteFrom (store(), store().load(), 0);
+    other = deleteFrom (store(), other, 0);
     ASSERT_EQ (UserPresetFile::getNames (store().load()), names ({ "Bass", "Bass" }));
 
-    const auto result = store().deletePreset (shown, 2);
+    const auto result = deleteFrom (store(), shown, 2);
     ASSERT_EQ (result.getNumChildren(), 1);
     EXPECT_EQ (toneOf (result.getChild (0)), 2.0f);
     EXPECT_EQ (toneOf (store().load().getChild (0)), 2.0f);
@@ -287,7 +302,7 @@ TEST_F (UserPresetFileTest, StoredPresetHoldsTheWholeStateAndAppliesBack)
     volume->setValueNotifyingHost (0.25f);
     arp->setValueNotifyingHost (1.0f);
 
-    store().savePreset (juce::ValueTree (UserPresetFile::storeType), "Live", processor.parameters.copyState());
+    saveInto (store(), juce::ValueTree (UserPresetFile::storeType), "Live", processor.parameters.copyState());
 
     // The stored copy is not the live tree: moving a control afterwards leaves the file alone.
     volume->setValueNotifyingHost (0.9f);

@@ -1,5 +1,8 @@
 #include "PresetMenuTestRig.h"
 
+#include <csignal>
+#include <sys/resource.h>
+
 using zivo::test::EditorRig;
 using zivo::test::HostLog;
 
@@ -29,6 +32,65 @@ const Sound kSound[] = {
     { "HARMONICS", 0.25f, 0.75f }, { "ARP_ON", 1.0f, 0.0f },        { "ARP_BPM_OVERRIDE", 97.5f, 142.0f },
     { "ARP_RATE", 0.0f, 1.0f },    { "MASTER_VOLUME", 0.4f, 0.9f }, { "JUNO_CHORUS", 2.0f, 0.0f },
 };
+
+// While it lives no file can be written, yet the preset file stays readable: the process may not
+// grow any file past zero bytes, a limit that binds root too, where folder permissions do not.
+// Nothing may be printed to a file meanwhile, so keep assertions outside its scope.
+class WritesFail
+{
+public:
+    WritesFail()
+    {
+        getrlimit (RLIMIT_FSIZE, &saved);
+        previousHandler = std::signal (SIGXFSZ, SIG_IGN);
+        auto none = saved;
+        none.rlim_cur = 0;
+        setrlimit (RLIMIT_FSIZE, &none);
+    }
+
+    ~WritesFail()
+    {
+        setrlimit (RLIMIT_FSIZE, &saved);
+        std::signal (SIGXFSZ, previousHandler);
+    }
+
+private:
+    rlimit saved {};
+    void (*previousHandler) (int) = nullptr;
+};
+
+// While it lives the preset folder is away and a plain file stands in its place, so the folder
+// cannot be created and the preset file is missing; afterwards the folder comes back as it was.
+class FolderGone
+{
+public:
+    explicit FolderGone (const juce::File& presetFile)
+        : folder (presetFile.getParentDirectory()), away (folder.getSiblingFile ("away"))
+    {
+        EXPECT_TRUE (folder.moveFileTo (away));
+        EXPECT_TRUE (folder.replaceWithText ("not a folder"));
+    }
+
+    ~FolderGone()
+    {
+        EXPECT_TRUE (folder.deleteFile());
+        EXPECT_TRUE (away.moveFileTo (folder));
+    }
+
+private:
+    juce::File folder, away;
+};
+
+// "+Name" saves the current sound as Name, "-Name" deletes the first listed preset of that name.
+void change (TARNSynthZivoEditor& e, const juce::String& step)
+{
+    const auto name = step.substring (1);
+
+    if (step.startsWith ("+"))
+        e.doSaveUserPreset (name);
+    else
+        e.deleteUserPreset (e.getUserPresetNames().indexOf (name));
+}
 } // namespace
 
 TEST (UserPresetsInTheEditor, SaveWritesTheWholeSoundAndShowsItsNameWithoutTouchingTheSound)
@@ -220,7 +282,7 @@ TEST (UserPresetsInTheEditor, LegacyRootLoadsAndIsWrittenBack)
     auto preset = rig.processor->parameters.copyState();
     preset.setProperty ("userPresetName", "Old", nullptr);
     legacy.addChild (preset, -1, nullptr);
-    ASSERT_TRUE (UserPresetFile().write (legacy));
+    ASSERT_TRUE (rig.user.writePresets (legacy));
 
     rig.rebuildEditor();
     EXPECT_EQ (rig.editor->getUserPresetNames(), names ({ "Old" }));
@@ -241,7 +303,7 @@ TEST (UserPresetsInTheEditor, PresetOfAnotherTypeAppliesItsValuesAndTheStateStil
     renamed.getChildWithProperty ("id", "HARMONICS").setProperty ("value", 0.66f, nullptr);
     store.addChild (renamed, -1, nullptr);
     store.addChild (juce::ValueTree ("Parameters"), -1, nullptr); // nameless and empty
-    ASSERT_TRUE (UserPresetFile().write (store));
+    ASSERT_TRUE (rig.user.writePresets (store));
     rig.rebuildEditor();
 
     EXPECT_EQ (rig.editor->getUserPresetNames(), names ({ "Hand made", "" }));
@@ -272,11 +334,113 @@ TEST (UserPresetsInTheEditor, ValuesThatAreNotNumbersApplyAsDefaultsNeverAsNaN)
     broken.getChildWithProperty ("id", "WARMTH").setProperty ("value", "lots", nullptr);
     broken.getChildWithProperty ("id", "HARMONICS").setProperty ("value", 0.4f, nullptr);
     store.addChild (broken, -1, nullptr);
-    ASSERT_TRUE (UserPresetFile().write (store));
+    ASSERT_TRUE (rig.user.writePresets (store));
     rig.rebuildEditor();
 
     rig.editor->applyUserPreset (0);
     EXPECT_NEAR (rig.value ("HARMONICS"), 0.4f, 1.0e-6f);
     for (const char* id : { "WIDTH", "SAT_MIX", "WARMTH" })
         EXPECT_EQ (rig.value (id), 0.0f) << id; // their defaults
+}
+
+TEST (UserPresetsInTheEditor, ChangesThatCouldNotBeWrittenAreWrittenInOrderByTheNextSaveOrDelete)
+{
+    struct Case
+    {
+        std::vector<juce::String> before, whileWritesFail, after;
+        juce::StringArray shownMeanwhile, storedAfter;
+    };
+
+    const Case cases[] = {
+        { { "+OLD" }, { "+A" }, { "+B" }, names ({ "OLD", "A" }), names ({ "OLD", "A", "B" }) },
+        { { "+OLD", "+X" }, { "-X" }, { "+B" }, names ({ "OLD" }), names ({ "OLD", "B" }) },
+        { { "+OLD", "+X" }, { "-X" }, { "-OLD" }, names ({ "OLD" }), {} },
+        { { "+OLD" }, { "+A", "-A" }, { "+B" }, names ({ "OLD" }), names ({ "OLD", "B" }) },
+        { { "+OLD", "+X" }, { "-X", "+X", "+A" }, { "-OLD" }, names ({ "OLD", "X", "A" }), names ({ "X", "A" }) },
+    };
+
+    for (const auto& c : cases)
+    {
+        EditorRig rig;
+        auto& e = *rig.editor;
+        for (const auto& step : c.before)
+            change (e, step);
+        const auto before = rig.user.storedNames();
+
+        {
+            WritesFail failing;
+            for (const auto& step : c.whileWritesFail)
+                change (e, step);
+        }
+
+        const auto what = juce::StringArray (c.whileWritesFail.data(), (int) c.whileWritesFail.size()).joinIntoString (" ");
+        EXPECT_EQ (e.getUserPresetNames(), c.shownMeanwhile) << what;
+        EXPECT_EQ (rig.user.storedNames(), before) << what;
+
+        for (const auto& step : c.after)
+            change (e, step);
+
+        EXPECT_EQ (rig.user.storedNames(), c.storedAfter) << what;
+        EXPECT_EQ (e.getUserPresetNames(), c.storedAfter) << what;
+    }
+}
+
+TEST (UserPresetsInTheEditor, UnwrittenPresetAndOneSavedMeanwhileByAnotherEditorBothSurvive)
+{
+    EditorRig first;
+    TARNSynthZivoProcessor otherProcessor;
+    TARNSynthZivoEditor second (otherProcessor);
+
+    first.editor->doSaveUserPreset ("OLD");
+    first.set ("HARMONICS", 0.3f);
+    {
+        WritesFail failing;
+        first.editor->doSaveUserPreset ("A");
+    }
+    EXPECT_EQ (first.editor->presetNameButton.currentUserPresetName, "A");
+
+    second.doSaveUserPreset ("C");
+    first.set ("HARMONICS", 0.8f);
+    first.editor->doSaveUserPreset ("B");
+
+    EXPECT_EQ (first.user.storedNames(), names ({ "OLD", "C", "A", "B" }));
+    EXPECT_EQ (first.editor->getUserPresetNames(), first.user.storedNames());
+    EXPECT_FLOAT_EQ (storedValue (first.user.storedPresets().getChild (2), "HARMONICS"), 0.3f);
+
+    // Once written, "A" is no longer this editor's to write again: deleted elsewhere, it stays deleted.
+    second.doSaveUserPreset ("D");
+    second.deleteUserPreset (second.getUserPresetNames().indexOf ("A"));
+    first.editor->doSaveUserPreset ("E");
+    EXPECT_EQ (first.user.storedNames(), names ({ "OLD", "C", "B", "D", "E" }));
+}
+
+TEST (UserPresetsInTheEditor, WhileTheFolderIsGoneChangesStartFromTheFileAsLastRead)
+{
+    // A file edited by hand: two presets of one name, told apart by their sound.
+    EditorRig rig;
+    juce::ValueTree store ("TARNUserPresets");
+    for (auto [name, harmonics] : { std::pair { "Bass", 0.1f }, { "Bass", 0.2f }, { "X", 0.3f } })
+    {
+        auto preset = rig.processor->parameters.copyState();
+        preset.setProperty ("userPresetName", name, nullptr);
+        preset.getChildWithProperty ("id", "HARMONICS").setProperty ("value", harmonics, nullptr);
+        store.addChild (preset, -1, nullptr);
+    }
+    ASSERT_TRUE (rig.user.writePresets (store));
+    rig.rebuildEditor();
+    auto& e = *rig.editor;
+
+    {
+        FolderGone gone (rig.user.presetFile());
+        e.deleteUserPreset (0); // the first "Bass"
+        e.deleteUserPreset (1); // "X"
+        EXPECT_FALSE (rig.user.presetFile().exists());
+    }
+
+    ASSERT_EQ (e.getUserPresetNames(), names ({ "Bass" }));
+    EXPECT_FLOAT_EQ (storedValue (e.userPresets.getChild (0), "HARMONICS"), 0.2f);
+
+    e.doSaveUserPreset ("N");
+    EXPECT_EQ (rig.user.storedNames(), names ({ "Bass", "N" }));
+    EXPECT_FLOAT_EQ (storedValue (rig.user.storedPresets().getChild (0), "HARMONICS"), 0.2f);
 }

@@ -236,7 +236,7 @@ TEST (VoiceEnvelope, TakeoverKeepsTheSoundingNoteGoing)
     const float level = rig.voice->envLevel;
     const float phase = rig.voice->osc1Phase;
     const float lastOut = rig.voice->lastOut;
-    const float drift = rig.voice->driftTime;
+    const auto drift = rig.voice->driftTime;
     ASSERT_GT (level, 0.9f);
 
     // The synthesiser stops the voice without tail-off and restarts it at once.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 #include "support/PitchMeter.h"
 #include "unit/VoiceTestRig.h"
@@ -173,6 +175,54 @@ TEST (VoiceRendering, MovementDetunesAndDrifts)
     EXPECT_NE (rig.voice->osc1Inc, rig.voice->noteHz / (float) rig.sampleRate);
     EXPECT_GT (rig.voice->realismRamp, 0.75f);
 }
+
+// The drift runs on a clock that a fresh note sets; a note held for many minutes must still drift
+// at the rate of its two slow sines. The sub-oscillator drifts without vibrato, so its increment
+// gives the drift back in cents. The per-sample movement step is driven directly: ten minutes of
+// full rendering at 192 kHz would take too long for a unit test.
+class VoiceLongHeldDrift : public ::testing::TestWithParam<double> {};
+
+TEST_P (VoiceLongHeldDrift, FollowsItsSinesAtTheirRatesAfterTenMinutes)
+{
+    const double rate = GetParam();
+    TARNState s;
+    s.movement = 1.0f;
+    VoiceTestRig rig (s, rate);
+    rig.noteOn (40, 1.0f);
+    const double clockAtNoteOn = (double) rig.voice->driftTime;
+
+    auto driftCents = [&]
+    {
+        return 1200.0 * std::log2 ((double) rig.voice->subInc * 2.0 * rate / (double) rig.voice->noteHz);
+    };
+    auto expectedCents = [&] (double seconds)
+    {
+        const double d = (double) s.movement * (double) rig.voice->realismRamp;
+        const double w = 2.0 * kPi * (clockAtNoteOn + seconds);
+        return d * 12.0 * (std::sin (0.07 * w) + std::sin (0.19 * w)) / 2.0;
+    };
+
+    // The last 20 of 610 seconds: more than one cycle of each sine.
+    const auto total = (std::int64_t) (610.0 * rate);
+    const auto checkFrom = total - (std::int64_t) (20.0 * rate);
+    double worst = 0.0, lowest = 1.0e9, highest = -1.0e9;
+    for (std::int64_t i = 1; i <= total; ++i)
+    {
+        rig.voice->processRealism();
+        if (i > checkFrom && i % 500 == 0)
+        {
+            const double cents = driftCents();
+            worst = std::max (worst, std::abs (cents - expectedCents ((double) i / rate)));
+            lowest = std::min (lowest, cents);
+            highest = std::max (highest, cents);
+        }
+    }
+
+    EXPECT_LT (worst, 0.01);
+    EXPECT_GT (highest - lowest, 10.0);
+}
+
+INSTANTIATE_TEST_SUITE_P (Rates, VoiceLongHeldDrift, ::testing::Values (48000.0, 192000.0));
 
 struct CutoffCase
 {

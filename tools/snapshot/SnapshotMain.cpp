@@ -196,6 +196,9 @@ int run (const Options& o)
         SnapshotSession session (o, *processor, *editor);
         juce::MessageManager::getInstance()->runDispatchLoop();
         ok = session.succeeded();
+
+        // Closed as a host closes it: the processor lets go of the editor before it goes.
+        processor->editorBeingDeleted (editor.get());
     }
 
     if (o.note >= 0)
