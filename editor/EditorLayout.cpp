@@ -1,4 +1,5 @@
 #include "PluginEditor.h"
+#include "PixelScale.h"
 
 namespace
 {
@@ -145,10 +146,15 @@ void TARNSynthZivoEditor::paint (juce::Graphics& g)
     {
         // The display's 30 Hz repaints uncover the artwork under it every time: it is stretched
         // once per size, at the physical resolution painted at, and only copied per frame.
-        const auto pixelScale = juce::jmax (1.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
+        const auto pixelScale = physicalPixelScale (g);
         const juce::Rectangle<int> pixelSize (juce::roundToInt ((float) getWidth() * pixelScale),
                                               juce::roundToInt ((float) getHeight() * pixelScale));
-        if (! pixelSize.isEmpty()
+        if (! landsOnWholePixels (pixelScale))
+        {
+            scaledBackground = {};
+            g.drawImage (background, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit, false);
+        }
+        else if (! pixelSize.isEmpty()
             && (scaledBackground.getBounds() != pixelSize || ! juce::exactlyEqual (scaledBackgroundScale, pixelScale)))
         {
             scaledBackground = juce::Image (background.getFormat(), pixelSize.getWidth(), pixelSize.getHeight(), true,

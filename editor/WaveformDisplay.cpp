@@ -1,4 +1,5 @@
 #include "WaveformDisplay.h"
+#include "PixelScale.h"
 
 #include <array>
 #include <cmath>
@@ -466,7 +467,7 @@ void WaveformDisplay::timerCallback()
 //==============================================================================
 void WaveformDisplay::paint (juce::Graphics& g)
 {
-    paintFrame (g, true);
+    paintFrame (g, landsOnWholePixels (physicalPixelScale (g)));
 }
 
 void WaveformDisplay::paintDirect (juce::Graphics& g)
@@ -536,7 +537,7 @@ void WaveformDisplay::paintFrame (juce::Graphics& g, bool fromLayers)
 
     // Layers have the physical resolution the context paints at, so they stay as sharp as direct
     // drawing on high-density displays.
-    const float pixelScale = juce::jmax (1.0f, g.getInternalContext().getPhysicalPixelScaleFactor());
+    const float pixelScale = physicalPixelScale (g);
     if (fromLayers)
         refreshLayers (pixelScale);
 

@@ -101,14 +101,14 @@ void paintBackdrop (juce::Graphics& g, juce::Rectangle<int> area)
 
 // Every case runs on the same display, one after another, so its layers must follow each change
 // of size and of pixel scale; each case paints two frames, so reused layers are checked as well
-// as fresh ones.
+// as fresh ones. At a fractional scale the layers would land between device pixels and blur.
 TEST (FrameLayers, DisplayLooksTheSameAsDrawnDirectly)
 {
     WaveformDisplay display;
     display.stopTimer();
 
     for (const int size : { 1, 2 })
-        for (const float pixelScale : { 1.0f, 2.0f })
+        for (const float pixelScale : { 1.0f, 1.5f, 2.0f })
             for (const auto& state : kStates)
             {
                 display.setSize (261 * size, 269 * size);
@@ -118,7 +118,8 @@ TEST (FrameLayers, DisplayLooksTheSameAsDrawnDirectly)
 
                 for (int frame = 0; frame < 2; ++frame)
                 {
-                    const auto area = display.getLocalBounds();
+                    // One pixel of backdrop around it, so that at 1.5 its edges fall between device pixels.
+                    const auto area = display.getLocalBounds().expanded (1);
                     const auto layered = render (area, pixelScale, [&] (juce::Graphics& g)
                     {
                         paintBackdrop (g, area);
@@ -183,6 +184,5 @@ TEST (FrameLayers, WindowTickLooksTheSameAsDrawnDirectly)
                         display.timerCallback();
                     }
                 }
-        tarnUiScale() = 1.0f;
     }
 }
