@@ -172,5 +172,8 @@ public:
     juce::ComponentBoundsConstrainer constrainer;
 
 private:
+    juce::Image scaledBackground; // `background` stretched to the window at the physical scale below
+    float scaledBackgroundScale = 0.0f;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TARNSynthZivoEditor)
 };

@@ -18,6 +18,14 @@ public:
     void paint (juce::Graphics& g) override;
     void timerCallback() override;
 
+    // Where every frame is fully opaque, in the display's own coordinates: whatever lies under
+    // it there never shows.
+    juce::RectangleList<int> opaqueArea() const;
+
+    // The same frame with every layer drawn afresh instead of laid in from the layers kept per
+    // size: what paint must look like.
+    void paintDirect (juce::Graphics& g);
+
     // Written directly by the editor.
     juce::Colour accent { kAccent };
     float phase = 0.0f;
@@ -56,6 +64,22 @@ public:
     static constexpr float phaseWrap = 628.31854f; // 200 pi: a whole number of turns for every phase multiple used
 
 private:
+    void paintFrame (juce::Graphics& g, bool fromLayers);
+    void refreshLayers (float pixelScale);
+
+    // Everything that depends only on the size and the physical pixel scale, drawn once for
+    // them: under the screen (bezel, highlight, inner ring), the screen's background with its
+    // grain, the scan lines, the vignette, the glass with the rim light, and the edges on top.
+    struct Layers
+    {
+        juce::Rectangle<int> bounds;
+        float pixelScale = 0.0f;
+        juce::Image under, screenBase, scanLines, vignette, glassAndRim, edges;
+        juce::Image screenStill; // the screen's layers composed where nothing moves
+        juce::RectangleList<int> screenInside;
+    };
+    Layers layers;
+
     juce::Image screenLayer; // scratch for composing the screen each frame; holds nothing between frames
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WaveformDisplay)
