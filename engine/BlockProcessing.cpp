@@ -87,25 +87,26 @@ void TARNSynthZivoProcessor::processBlock (juce::AudioBuffer<float>& buffer, juc
     if (total <= preparedBlockSize)
     {
         processChunk (buffer, midi);
-        // The plug-in sends no MIDI: events left here (the arpeggio's, the keyboard's) would be
-        // thrown away by the wrapper, which takes any that are left as a mistake.
-        midi.clear();
-        return;
     }
-
-    // A host sent more than it announced: render it in pieces the stages were sized for,
-    // each with the MIDI events that fall inside it.
-    for (int start = 0; start < total; start += preparedBlockSize)
+    else
     {
-        const int length = juce::jmin (preparedBlockSize, total - start);
-        chunkMidi.clear();
-        for (const auto metadata : midi)
-            if (metadata.samplePosition >= start && metadata.samplePosition < start + length)
-                chunkMidi.addEvent (metadata.getMessage(), metadata.samplePosition - start);
+        // A host sent more than it announced: render it in pieces the stages were sized for,
+        // each with the MIDI events that fall inside it.
+        for (int start = 0; start < total; start += preparedBlockSize)
+        {
+            const int length = juce::jmin (preparedBlockSize, total - start);
+            chunkMidi.clear();
+            for (const auto metadata : midi)
+                if (metadata.samplePosition >= start && metadata.samplePosition < start + length)
+                    chunkMidi.addEvent (metadata.getMessage(), metadata.samplePosition - start);
 
-        juce::AudioBuffer<float> chunk (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, length);
-        processChunk (chunk, chunkMidi);
+            juce::AudioBuffer<float> chunk (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, length);
+            processChunk (chunk, chunkMidi);
+        }
     }
+
+    // The plug-in sends no MIDI: events left here (the arpeggio's, the keyboard's) would be
+    // thrown away by the wrapper, which takes any that are left as a mistake.
     midi.clear();
 }
 
