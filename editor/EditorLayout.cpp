@@ -147,32 +147,32 @@ void TARNSynthZivoEditor::paint (juce::Graphics& g)
         // The display's 30 Hz repaints uncover the artwork under it every time: it is stretched
         // once per size, at the physical resolution painted at, and only copied per frame.
         const auto pixelScale = physicalPixelScale (g);
-        const juce::Rectangle<int> pixelSize (juce::roundToInt ((float) getWidth() * pixelScale),
-                                              juce::roundToInt ((float) getHeight() * pixelScale));
         if (! landsOnWholePixels (pixelScale))
         {
             scaledBackground = {};
             g.drawImage (background, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit, false);
         }
-        else if (! pixelSize.isEmpty()
-            && (scaledBackground.getBounds() != pixelSize || ! juce::exactlyEqual (scaledBackgroundScale, pixelScale)))
+        else
         {
-            scaledBackground = juce::Image (background.getFormat(), pixelSize.getWidth(), pixelSize.getHeight(), true,
-                                            juce::SoftwareImageType());
-            scaledBackgroundScale = pixelScale;
-            juce::Graphics sg (scaledBackground);
-            sg.addTransform (juce::AffineTransform::scale (pixelScale));
-            sg.setColour (juce::Colours::white);
-            sg.drawImage (background, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit, false);
-        }
-        if (scaledBackground.isValid())
-        {
+            const auto pixels = layerPixelBounds (getLocalBounds(), pixelScale);
+            if (! pixels.isEmpty()
+                && (scaledBackground.getBounds() != pixels || ! juce::exactlyEqual (scaledBackgroundScale, pixelScale)))
+            {
+                scaledBackground = juce::Image (background.getFormat(), pixels.getWidth(), pixels.getHeight(), true,
+                                                juce::SoftwareImageType());
+                scaledBackgroundScale = pixelScale;
+                juce::Graphics sg (scaledBackground);
+                sg.addTransform (juce::AffineTransform::scale (pixelScale));
+                sg.setColour (juce::Colours::white);
+                sg.drawImage (background, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit, false);
+            }
+
             // The display covers its middle opaquely in every frame: no artwork is copied there.
             juce::Graphics::ScopedSaveState save (g);
             if (waveformDisplay.isVisible())
                 for (const auto& r : waveformDisplay.opaqueArea())
                     g.excludeClipRegion (r + waveformDisplay.getPosition());
-            g.drawImageTransformed (scaledBackground, juce::AffineTransform::scale (1.0f / pixelScale));
+            layIn (g, scaledBackground, getLocalBounds(), pixelScale);
         }
     }
     else

@@ -16,3 +16,19 @@ inline bool landsOnWholePixels (float scale)
 {
     return std::abs (scale - std::round (scale)) < 1.0e-3f;
 }
+
+// The pixel size of an image covering `area` at `scale`.
+inline juce::Rectangle<int> layerPixelBounds (juce::Rectangle<int> area, float scale)
+{
+    return { juce::roundToInt ((float) area.getWidth() * scale), juce::roundToInt ((float) area.getHeight() * scale) };
+}
+
+// Lays an image made at `scale` for `area` (in g's coordinates) back in at its place, at full opacity.
+inline void layIn (juce::Graphics& g, const juce::Image& layer, juce::Rectangle<int> area, float scale)
+{
+    if (! layer.isValid())
+        return;
+    g.setOpacity (1.0f);
+    g.drawImageTransformed (layer, juce::AffineTransform::scale (1.0f / scale)
+                                       .translated ((float) area.getX(), (float) area.getY()));
+}

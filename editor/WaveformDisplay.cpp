@@ -236,13 +236,6 @@ void drawEdges (juce::Graphics& g, const Geometry& geo)
 }
 
 //==============================================================================
-// An image covering `area` of the display at the physical pixel scale: its pixel size.
-juce::Rectangle<int> layerPixelBounds (juce::Rectangle<int> area, float pixelScale)
-{
-    return { juce::roundToInt ((float) area.getWidth() * pixelScale),
-             juce::roundToInt ((float) area.getHeight() * pixelScale) };
-}
-
 juce::Image emptyLayer (juce::Rectangle<int> area, float pixelScale)
 {
     const auto size = layerPixelBounds (area, pixelScale);
@@ -279,16 +272,6 @@ void drawInDisplayCoordinates (juce::Graphics& g, juce::Rectangle<int> area, flo
 {
     g.addTransform (juce::AffineTransform::scale (pixelScale));
     g.setOrigin (-area.getPosition());
-}
-
-// Lays an image made by drawInDisplayCoordinates for `area` back in at its place.
-void layIn (juce::Graphics& g, const juce::Image& layer, juce::Rectangle<int> area, float pixelScale)
-{
-    if (! layer.isValid())
-        return;
-    g.setOpacity (1.0f);
-    g.drawImageTransformed (layer, juce::AffineTransform::scale (1.0f / pixelScale)
-                                       .translated ((float) area.getX(), (float) area.getY()));
 }
 
 // One row of premultiplied ARGB pixels over another, channel by channel as the renderer blends
