@@ -68,9 +68,6 @@ public:
     void takeTypedBpm();
     void stepBpm (float step);
 
-    // Maps a rectangle of the 883 x 589 design space to the window at the given scale.
-    static juce::Rectangle<int> scaleDesignRect (int left, int top, int right, int bottom, float scale);
-
     // The three lines of the settings glyph drawn over the settings button's area.
     struct GlyphGeometry
     {
