@@ -17,9 +17,10 @@
 #include "UserPresetFile.h"
 #include "WaveformDisplay.h"
 
-// The plug-in's window. Every control, panel and overlay is a member; the members are
-// declared in construction order, so each attachment and value label goes before its
-// control and the look-and-feel goes before everything that draws with it.
+// The plug-in's window. Every control, panel and overlay is a member, destroyed in reverse
+// order of declaration. Each attachment and value label is declared after the control it
+// listens to, so it is destroyed first and can still take itself off that control. Where the
+// look-and-feel sits does not matter: the destructor detaches it before any member goes.
 class TARNSynthZivoEditor : public juce::AudioProcessorEditor, private juce::Timer
 {
 public:
