@@ -148,6 +148,11 @@ public:
     std::unique_ptr<ButtonAttachment> arpOnAttachment;
     std::array<juce::TextButton, 3> rateButtons;
     juce::TextButton bpmUpButton, bpmDownButton;
+    // What the timer shows of the arpeggiator, read as the audio thread reads it: a value that is
+    // not a finite number (a host can set NaN) reads as the parameter's default.
+    const RawParameter arpOnValue { processorRef.parameters, "ARP_ON" };
+    const RawParameter arpRateValue { processorRef.parameters, "ARP_RATE" };
+    const RawParameter arpBpmOverrideValue { processorRef.parameters, "ARP_BPM_OVERRIDE" };
 
     PresetNameButton presetNameButton;
     juce::TextButton prevPresetButton, nextPresetButton;
