@@ -4,14 +4,6 @@
 
 namespace
 {
-float rawValue (juce::AudioProcessorValueTreeState& parameters, const char* id)
-{
-    if (auto* value = parameters.getRawParameterValue (id))
-        return value->load();
-
-    return 0.0f;
-}
-
 // The host's tempo as a whole number. A host may send anything: a tempo that is not a finite
 // number shows the no-tempo default, and a huge one is held where it still fits an int.
 int wholeHostBpm (double bpm)
@@ -34,9 +26,8 @@ void TARNSynthZivoEditor::timerCallback()
     ease (waveformDisplay.smoothedHarmonics, processorRef.displayHarmonics.load(), 0.10f);
     ease (waveformDisplay.smoothedWarmth, processorRef.displayWarmth.load(), 0.10f);
 
-    auto& parameters = processorRef.parameters;
-    const bool arpOn = rawValue (parameters, "ARP_ON") >= 0.5f;
-    const int rate = (int) rawValue (parameters, "ARP_RATE");
+    const bool arpOn = arpOnValue.load() >= 0.5f;
+    const int rate = (int) arpRateValue.load();
 
     for (int i = 0; i < (int) rateButtons.size(); ++i)
         rateButtons[(size_t) i].setToggleState (arpOn && rate == i, juce::dontSendNotification);
@@ -46,9 +37,8 @@ void TARNSynthZivoEditor::timerCallback()
         return;
 
     // Below 1 the arpeggiator follows the host: its tempo shows faded, a typed one at full strength.
-    const float overrideBpm = rawValue (parameters, "ARP_BPM_OVERRIDE");
-    // A value that is not a number cannot be shown as one; the arpeggiator then follows the host too.
-    const bool followsHost = ! (overrideBpm >= 1.0f);
+    const float overrideBpm = arpBpmOverrideValue.load();
+    const bool followsHost = overrideBpm < 1.0f;
     const int shown = followsHost ? wholeHostBpm (processorRef.hostBpm.load()) : (int) overrideBpm;
 
     bpmBox.setText (juce::String (shown), false);

@@ -1,19 +1,11 @@
 #include "PluginEditor.h"
+#include "DesignLayout.h"
 #include "PixelScale.h"
+
+namespace DL = DesignLayout;
 
 namespace
 {
-// A child's place in the 883 x 589 design space: left, top, right, bottom (right and bottom exclusive).
-struct DesignRect
-{
-    int left, top, right, bottom;
-};
-
-constexpr DesignRect kSettingsButtonRect { 824, 27, 861, 64 };
-constexpr DesignRect kSettingsPanelPlugIn { 650, 46, 827, 142 };
-constexpr DesignRect kSettingsPanelStandalone { 650, 46, 827, 266 };
-constexpr DesignRect kPresetMenuPanelRect { 321, 115, 550, 359 };
-
 // Hides the standalone window's own "Options" button wherever it sits below root.
 void hideOptionsButtonRecursive (juce::Component* root)
 {
@@ -27,15 +19,6 @@ void hideOptionsButtonRecursive (juce::Component* root)
     }
 }
 } // namespace
-
-juce::Rectangle<int> TARNSynthZivoEditor::scaleDesignRect (int left, int top, int right, int bottom, float scale)
-{
-    // Each edge is rounded on its own, so neighbours that touch in the design still touch.
-    return juce::Rectangle<int>::leftTopRightBottom (juce::roundToInt (scale * (float) left),
-                                                     juce::roundToInt (scale * (float) top),
-                                                     juce::roundToInt (scale * (float) right),
-                                                     juce::roundToInt (scale * (float) bottom));
-}
 
 TARNSynthZivoEditor::GlyphGeometry TARNSynthZivoEditor::settingsGlyph (juce::Rectangle<int> r)
 {
@@ -70,57 +53,54 @@ void TARNSynthZivoEditor::resized()
     // This window's texts follow its own scale, whatever size other windows have.
     laf.uiScale = uiScale;
 
-    const auto place = [this] (juce::Component& c, const DesignRect& d)
-    {
-        c.setBounds (scaleDesignRect (d.left, d.top, d.right, d.bottom, uiScale));
-    };
+    const auto place = [this] (juce::Component& c, const DL::Area& area) { c.setBounds (DL::scaled (area, uiScale)); };
 
-    place (harmonicsKnob, { 39, 175, 94, 242 });
-    place (widthKnob, { 97, 343, 165, 403 });
-    place (saturationKnob, { 593, 171, 649, 226 });
-    place (movementKnob, { 589, 342, 652, 398 });
-    place (warmthSlider, { 148, 188, 247, 211 });
-    place (zivoBoostSlider, { 147, 233, 246, 256 });
-    place (satInputSlider, { 694, 173, 782, 196 });
-    place (satOutputSlider, { 694, 206, 782, 229 });
-    place (satMixSlider, { 694, 239, 782, 262 });
-    place (ampAttackSlider, { 692, 327, 783, 350 });
-    place (ampDecaySlider, { 693, 354, 784, 377 });
-    place (ampSustainSlider, { 693, 382, 784, 405 });
-    place (ampReleaseSlider, { 693, 410, 784, 434 });
-    place (masterVolumeSlider, { 821, 163, 847, 563 });
-    place (mellowToggle, { 40, 463, 152, 500 });
-    place (percussToggle, { 41, 509, 151, 547 });
-    place (prevPresetButton, { 252, 41, 286, 75 });
-    place (nextPresetButton, { 595, 40, 629, 74 });
-    place (settingsButton, kSettingsButtonRect);
-    place (presetNameButton, { 293, 25, 592, 103 });
-    place (presetDots, { 389, 93, 489, 119 });
-    place (waveformDisplay, { 302, 137, 563, 406 });
-    place (arpOnToggle, { 239, 500, 324, 538 });
-    place (rateButtons[0], { 435, 495, 521, 547 });
-    place (rateButtons[1], { 519, 495, 604, 547 });
-    place (rateButtons[2], { 602, 495, 687, 547 });
-    place (bpmBox, { 346, 499, 398, 525 });
-    place (bpmUpButton, { 395, 505, 413, 520 });
-    place (bpmDownButton, { 395, 522, 413, 537 });
+    place (harmonicsKnob, DL::harmonicsKnob);
+    place (widthKnob, DL::widthKnob);
+    place (saturationKnob, DL::saturationKnob);
+    place (movementKnob, DL::movementKnob);
+    place (warmthSlider, DL::warmthSlider);
+    place (zivoBoostSlider, DL::zivoBoostSlider);
+    place (satInputSlider, DL::satInputSlider);
+    place (satOutputSlider, DL::satOutputSlider);
+    place (satMixSlider, DL::satMixSlider);
+    place (ampAttackSlider, DL::ampAttackSlider);
+    place (ampDecaySlider, DL::ampDecaySlider);
+    place (ampSustainSlider, DL::ampSustainSlider);
+    place (ampReleaseSlider, DL::ampReleaseSlider);
+    place (masterVolumeSlider, DL::masterVolume);
+    place (mellowToggle, DL::mellowToggle);
+    place (percussToggle, DL::percussToggle);
+    place (prevPresetButton, DL::prevPreset);
+    place (nextPresetButton, DL::nextPreset);
+    place (settingsButton, DL::settingsButton);
+    place (presetNameButton, DL::presetName);
+    place (presetDots, DL::presetDots);
+    place (waveformDisplay, DL::waveformDisplay);
+    place (arpOnToggle, DL::arpOnToggle);
+    place (rateButtons[0], DL::rate4);
+    place (rateButtons[1], DL::rate8);
+    place (rateButtons[2], DL::rate16);
+    place (bpmBox, DL::bpmBox);
+    place (bpmUpButton, DL::bpmUp);
+    place (bpmDownButton, DL::bpmDown);
 
     if (isStandaloneForm())
     {
-        place (settingsPanel, kSettingsPanelStandalone);
-        place (audioMidiItem, { 643, 59, 835, 105 });
-        place (saveStateItem, { 640, 110, 827, 155 });
-        place (loadStateItem, { 650, 153, 825, 194 });
-        place (resetItem, { 646, 203, 831, 249 });
-        place (settingsDivider1, { 673, 107, 803, 111 });
-        place (settingsDivider2, { 673, 198, 803, 202 });
+        place (settingsPanel, DL::settingsPanelStandalone);
+        place (audioMidiItem, DL::audioMidiItem);
+        place (saveStateItem, DL::saveStateItem);
+        place (loadStateItem, DL::loadStateItem);
+        place (resetItem, DL::resetItem);
+        place (settingsDivider1, DL::settingsDivider1);
+        place (settingsDivider2, DL::settingsDivider2);
     }
     else
     {
-        place (settingsPanel, kSettingsPanelPlugIn);
+        place (settingsPanel, DL::settingsPanelPlugin);
     }
 
-    place (presetMenuPanel, kPresetMenuPanelRect);
+    place (presetMenuPanel, DL::presetMenuPanel);
     if (presetMenuPanel.isVisible())
         layoutPresetMenu();
 
@@ -184,8 +164,7 @@ void TARNSynthZivoEditor::paint (juce::Graphics& g)
     if (isStandaloneForm())
         return;
 
-    const auto& d = kSettingsButtonRect;
-    const auto glyph = settingsGlyph (scaleDesignRect (d.left, d.top, d.right, d.bottom, uiScale));
+    const auto glyph = settingsGlyph (DL::scaled (DL::settingsButton, uiScale));
 
     g.setColour (TARNColours::textMid);
     for (const auto& line : glyph.lines)

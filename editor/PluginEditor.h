@@ -17,9 +17,10 @@
 #include "UserPresetFile.h"
 #include "WaveformDisplay.h"
 
-// The plug-in's window. Every control, panel and overlay is a member; the members are
-// declared in construction order, so each attachment and value label goes before its
-// control and the look-and-feel goes before everything that draws with it.
+// The plug-in's window. Every control, panel and overlay is a member, destroyed in reverse
+// order of declaration. Each attachment and value label is declared after the control it
+// listens to, so it is destroyed first and can still take itself off that control. Where the
+// look-and-feel sits does not matter: the destructor detaches it before any member goes.
 class TARNSynthZivoEditor : public juce::AudioProcessorEditor, private juce::Timer
 {
 public:
@@ -67,9 +68,6 @@ public:
     // Tempo box and tempo steps.
     void takeTypedBpm();
     void stepBpm (float step);
-
-    // Maps a rectangle of the 883 x 589 design space to the window at the given scale.
-    static juce::Rectangle<int> scaleDesignRect (int left, int top, int right, int bottom, float scale);
 
     // The three lines of the settings glyph drawn over the settings button's area.
     struct GlyphGeometry
@@ -150,6 +148,11 @@ public:
     std::unique_ptr<ButtonAttachment> arpOnAttachment;
     std::array<juce::TextButton, 3> rateButtons;
     juce::TextButton bpmUpButton, bpmDownButton;
+    // What the timer shows of the arpeggiator, read as the audio thread reads it: a value that is
+    // not a finite number (a host can set NaN) reads as the parameter's default.
+    const RawParameter arpOnValue { processorRef.parameters, "ARP_ON" };
+    const RawParameter arpRateValue { processorRef.parameters, "ARP_RATE" };
+    const RawParameter arpBpmOverrideValue { processorRef.parameters, "ARP_BPM_OVERRIDE" };
 
     PresetNameButton presetNameButton;
     juce::TextButton prevPresetButton, nextPresetButton;

@@ -29,9 +29,6 @@ void TARNSynthZivoProcessor::prepareToPlay (double sampleRate, int samplesPerBlo
     lowSplit.prepare (spec);
     lowSplit.setType (juce::dsp::StateVariableTPTFilterType::lowpass);
     lowSplit.setCutoffFrequency (80.0f);
-    highSplit.prepare (spec);
-    highSplit.setType (juce::dsp::StateVariableTPTFilterType::highpass);
-    highSplit.setCutoffFrequency (80.0f);
 
     allpassState[0] = allpassState[1] = 0.0f;
     dcLastInput[0] = dcLastInput[1] = 0.0f;

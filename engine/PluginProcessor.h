@@ -70,8 +70,8 @@ public:
     JunoChorus chorus;
 
     // Width stage: the band above 80 Hz is widened, the band below stays as it is.
+    // No high-pass beside it: the band above is the input less this band, so the two always add up again.
     juce::dsp::StateVariableTPTFilter<float> lowSplit;
-    juce::dsp::StateVariableTPTFilter<float> highSplit;
     juce::AudioBuffer<float> widthScratch;
     float allpassState[2] { 0.0f, 0.0f };
     float allpassCoeff[2] { 0.0f, 0.0f };

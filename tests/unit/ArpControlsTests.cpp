@@ -1,6 +1,7 @@
 #include "PresetMenuTestRig.h"
 
 #include <limits>
+#include <tuple>
 
 using zivo::test::EditorRig;
 using zivo::test::HostLog;
@@ -94,6 +95,39 @@ TEST (ArpTick, ShowsTheTempoInUseFadedWhileItFollowsTheHost)
         rig.editor->timerCallback();
         EXPECT_EQ (rig.editor->bpmBox.getText(), c.text) << c.overrideBpm << " / " << c.host;
         EXPECT_FLOAT_EQ (rig.editor->bpmBox.getAlpha(), c.alpha) << c.overrideBpm << " / " << c.host;
+    }
+}
+
+TEST (ArpTick, ShowsARawValueThatIsNoFiniteNumberAsTheDefault)
+{
+    EditorRig rig;
+    auto& e = *rig.editor;
+    const auto shown = [&e]
+    {
+        e.timerCallback();
+        return std::make_tuple (litSegment (e), e.bpmBox.getText(), e.bpmBox.getAlpha());
+    };
+
+    const float bad[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                          -std::numeric_limits<float>::infinity() };
+
+    for (const char* id : { "ARP_ON", "ARP_RATE", "ARP_BPM_OVERRIDE" })
+    {
+        // All three away from their defaults, so what the one under test reads as shows.
+        rig.set ("ARP_ON", 1.0f);
+        rig.set ("ARP_RATE", 0.0f);
+        rig.set ("ARP_BPM_OVERRIDE", 150.0f);
+        rig.processor->hostBpm = 128.5;
+
+        auto* raw = rig.processor->parameters.getRawParameterValue (id);
+        raw->store (rig.param (id).convertFrom0to1 (rig.param (id).getDefaultValue()));
+        const auto expected = shown();
+
+        for (const float v : bad)
+        {
+            raw->store (v);
+            EXPECT_EQ (shown(), expected) << id << " = " << v;
+        }
     }
 }
 

@@ -1,6 +1,6 @@
 #include "PanelArtwork.h"
 #include "ArtworkStyle.h"
-#include "DesignLayout.h"
+#include "ControlGeometry.h"
 
 using namespace ArtworkStyle;
 namespace DL = DesignLayout;

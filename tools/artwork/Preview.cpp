@@ -1,6 +1,6 @@
 #include "Preview.h"
 #include "ArtworkStyle.h"
-#include "DesignLayout.h"
+#include "ControlGeometry.h"
 
 #include <utility>
 
@@ -9,12 +9,6 @@ namespace DL = DesignLayout;
 namespace
 {
 constexpr float pi = juce::MathConstants<float>::pi;
-
-juce::Rectangle<int> scaled (const DL::Area& a, float s)
-{
-    return juce::Rectangle<int>::leftTopRightBottom (juce::roundToInt (s * (float) a.left), juce::roundToInt (s * (float) a.top),
-                                                     juce::roundToInt (s * (float) a.right), juce::roundToInt (s * (float) a.bottom));
-}
 
 juce::Image window (const Preview::Images& images, int windowWidth)
 {
@@ -98,7 +92,7 @@ juce::Image Preview::outlines (const Images& images, PanelArtwork::Form form, in
 
     for (const auto& control : DL::shownControls)
     {
-        const auto r = scaled (control.area, s).toFloat();
+        const auto r = DL::scaled (control.area, s).toFloat();
         g.setColour (juce::Colour (0xC0FF0040));
         g.drawRect (r, 1.0f);
         g.setColour (juce::Colour (0xA00030FF));
@@ -110,7 +104,7 @@ juce::Image Preview::outlines (const Images& images, PanelArtwork::Form form, in
     for (const auto* overlay : { &panel, &DL::presetMenuPanel })
     {
         g.setColour (juce::Colour (0x6000A060));
-        g.drawRect (scaled (*overlay, s).toFloat(), 1.0f);
+        g.drawRect (DL::scaled (*overlay, s).toFloat(), 1.0f);
     }
 
     return img;
@@ -123,10 +117,10 @@ juce::Image Preview::mockup (const Images& images, PanelArtwork::Form form, int 
     g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
     const auto s = (float) windowWidth / DL::width;
 
-    imageKnob (g, images, scaled (DL::harmonicsKnob, s), 0.35f);
-    imageKnob (g, images, scaled (DL::widthKnob, s), 0.0f);
-    imageKnob (g, images, scaled (DL::saturationKnob, s), 1.0f);
-    imageKnob (g, images, scaled (DL::movementKnob, s), 0.2f);
+    imageKnob (g, images, DL::scaled (DL::harmonicsKnob, s), 0.35f);
+    imageKnob (g, images, DL::scaled (DL::widthKnob, s), 0.0f);
+    imageKnob (g, images, DL::scaled (DL::saturationKnob, s), 1.0f);
+    imageKnob (g, images, DL::scaled (DL::movementKnob, s), 0.2f);
 
     const std::pair<const DL::Area*, float> faders[] = {
         { &DL::warmthSlider, 1.0f }, { &DL::zivoBoostSlider, 0.5f }, { &DL::satInputSlider, 0.5f },
@@ -134,24 +128,24 @@ juce::Image Preview::mockup (const Images& images, PanelArtwork::Form form, int 
         { &DL::ampDecaySlider, 0.0f }, { &DL::ampSustainSlider, 1.0f }, { &DL::ampReleaseSlider, 0.3f },
     };
     for (auto [area, p] : faders)
-        thumb (g, images, scaled (*area, s), true, p);
-    thumb (g, images, scaled (DL::masterVolume, s), false, 0.85f);
+        thumb (g, images, DL::scaled (*area, s), true, p);
+    thumb (g, images, DL::scaled (DL::masterVolume, s), false, 0.85f);
 
-    litPill (g, scaled (DL::mellowToggle, s), false);
-    lamp (g, images, scaled (DL::mellowToggle, s), true);
-    lamp (g, images, scaled (DL::percussToggle, s), false);
-    litPill (g, scaled (DL::arpOnToggle, s), false);
-    lamp (g, images, scaled (DL::arpOnToggle, s), true);
-    litPill (g, scaled (DL::rate16, s), true);
+    litPill (g, DL::scaled (DL::mellowToggle, s), false);
+    lamp (g, images, DL::scaled (DL::mellowToggle, s), true);
+    lamp (g, images, DL::scaled (DL::percussToggle, s), false);
+    litPill (g, DL::scaled (DL::arpOnToggle, s), false);
+    lamp (g, images, DL::scaled (DL::arpOnToggle, s), true);
+    litPill (g, DL::scaled (DL::rate16, s), true);
 
     // Tempo box text: 15 pixels, fixed when the editor is built.
     g.setColour (ArtworkStyle::textDark);
     g.setFont (ArtworkStyle::font (15.0f, "Bold"));
-    g.drawText ("120", scaled (DL::bpmBox, s), juce::Justification::centred, false);
+    g.drawText ("120", DL::scaled (DL::bpmBox, s), juce::Justification::centred, false);
 
     // Preset name and tag line as the name display draws them.
     {
-        const auto b = scaled (DL::presetName, s);
+        const auto b = DL::scaled (DL::presetName, s);
         const auto my = b.getY() + b.getHeight() / 2;
         const auto nameFont = uiFont (27.0f, s, "Bold").withExtraKerningFactor (0.18f);
         g.setFont (nameFont);
@@ -167,7 +161,7 @@ juce::Image Preview::mockup (const Images& images, PanelArtwork::Form form, int 
 
     // Preset dots.
     {
-        const auto b = scaled (DL::presetDots, s).toFloat();
+        const auto b = DL::scaled (DL::presetDots, s).toFloat();
         const auto step = juce::jmin ((b.getWidth() - 12.0f) / 10.0f, 16.0f);
         const auto x0 = b.getX() + b.getWidth() / 2.0f - 5.0f * step;
         for (int i = 0; i <= 10; ++i)
@@ -179,7 +173,7 @@ juce::Image Preview::mockup (const Images& images, PanelArtwork::Form form, int 
 
     // Stand-in for the oscilloscope: its dark round screen and a trace.
     {
-        const auto b = scaled (DL::waveformDisplay, s).toFloat();
+        const auto b = DL::scaled (DL::waveformDisplay, s).toFloat();
         g.setColour (juce::Colour (0xFF2A2018));
         g.fillEllipse (b);
         g.setColour (juce::Colour (0xFF0C0A08));

@@ -4,26 +4,12 @@
 
 #include <array>
 
-// The editor's design space and the rectangles its controls occupy in it. The panel art is
-// drawn in these coordinates, so every label, track and legend lands where its control sits.
+#include "DesignLayout.h"
+
+// What the panel art needs beyond the editor's design rectangles: which kind of control sits in
+// each, and where the look-and-feel draws inside one, so the art under it lines up.
 namespace DesignLayout
 {
-constexpr float width = 883.0f;
-constexpr float height = 589.0f;
-
-struct Area
-{
-    const char* name;
-    int left, top, right, bottom;
-
-    juce::Rectangle<float> toFloat() const
-    {
-        return juce::Rectangle<float>::leftTopRightBottom ((float) left, (float) top, (float) right, (float) bottom);
-    }
-
-    juce::Point<float> centre() const { return toFloat().getCentre(); }
-};
-
 enum class Kind { imageKnob, horizontalFader, verticalFader, pillToggle, segment, textBox, hitArea, display, panel };
 
 struct Control
@@ -33,39 +19,6 @@ struct Control
 };
 
 // Controls shown on the panel, in the order the editor lays them out.
-inline const Area harmonicsKnob     { "harmonicsKnob",     39, 175,  94, 242 };
-inline const Area widthKnob         { "widthKnob",         97, 343, 165, 403 };
-inline const Area saturationKnob    { "saturationKnob",   593, 171, 649, 226 };
-inline const Area movementKnob      { "movementKnob",     589, 342, 652, 398 };
-inline const Area warmthSlider      { "warmthSlider",     148, 188, 247, 211 };
-inline const Area zivoBoostSlider   { "zivoBoostSlider",  147, 233, 246, 256 };
-inline const Area satInputSlider    { "satInputSlider",   694, 173, 782, 196 };
-inline const Area satOutputSlider   { "satOutputSlider",  694, 206, 782, 229 };
-inline const Area satMixSlider      { "satMixSlider",     694, 239, 782, 262 };
-inline const Area ampAttackSlider   { "ampAttackSlider",  692, 327, 783, 350 };
-inline const Area ampDecaySlider    { "ampDecaySlider",   693, 354, 784, 377 };
-inline const Area ampSustainSlider  { "ampSustainSlider", 693, 382, 784, 405 };
-inline const Area ampReleaseSlider  { "ampReleaseSlider", 693, 410, 784, 434 };
-inline const Area masterVolume      { "masterVolumeSlider", 821, 163, 847, 563 };
-inline const Area mellowToggle      { "mellowToggle",      40, 463, 152, 500 };
-inline const Area percussToggle     { "percussToggle",     41, 509, 151, 547 };
-inline const Area prevPreset        { "prevPresetButton", 252,  41, 286,  75 };
-inline const Area nextPreset        { "nextPresetButton", 595,  40, 629,  74 };
-inline const Area settingsButton    { "settingsButton",   824,  27, 861,  64 };
-inline const Area presetName        { "presetNameButton", 293,  25, 592, 103 };
-inline const Area presetDots        { "presetDots",       389,  93, 489, 119 };
-inline const Area waveformDisplay   { "waveformDisplay",  302, 137, 563, 406 };
-inline const Area arpOnToggle       { "arpOnToggle",      239, 500, 324, 538 };
-inline const Area rate4             { "rateButtons[0]",   435, 495, 521, 547 };
-inline const Area rate8             { "rateButtons[1]",   519, 495, 604, 547 };
-inline const Area rate16            { "rateButtons[2]",   602, 495, 687, 547 };
-inline const Area bpmBox            { "bpmBox",           346, 499, 398, 525 };
-inline const Area bpmUp             { "bpmUpButton",      395, 505, 413, 520 };
-inline const Area bpmDown           { "bpmDownButton",    395, 522, 413, 537 };
-inline const Area settingsPanelPlugin     { "settingsPanel",  650, 46, 827, 142 };
-inline const Area settingsPanelStandalone { "settingsPanel",  650, 46, 827, 266 };
-inline const Area presetMenuPanel   { "presetMenuPanel",  321, 115, 550, 359 };
-
 inline const std::array<Control, 29> shownControls {{
     { harmonicsKnob, Kind::imageKnob },      { widthKnob, Kind::imageKnob },
     { saturationKnob, Kind::imageKnob },     { movementKnob, Kind::imageKnob },
