@@ -182,7 +182,12 @@ UserPresetFile::Outcome UserPresetFile::write (const juce::ValueTree& lastOnDisk
     for (const auto& change : changes)
         change.applyTo (store);
 
-    if (store.isEquivalentTo (onDisk))
+    // Compared with the file itself, not with this window's memory of it: a file deleted or
+    // damaged since must be written again.
+    const bool fileHoldsResult = contents.state == FileState::readable ? store.isEquivalentTo (contents.store)
+                                                                       : contents.state == FileState::missing
+                                                                             && store.getNumChildren() == 0;
+    if (fileHoldsResult)
         return { store, onDisk, true };
 
     if (! writeOver (store, contents.state))

@@ -65,8 +65,8 @@ public:
     // Makes `changes`, in order, to the store as the file holds it now (presets saved meanwhile by
     // another instance survive) and writes the result over the file. When the file is missing or
     // unreadable, `lastOnDisk` (the store as last read or written) is the starting point instead.
-    // An unreadable file is set aside first; when it cannot be, nothing is written. When the
-    // changes change nothing, nothing is written.
+    // An unreadable file is set aside first; when it cannot be, nothing is written. Nothing is
+    // written only when the file already holds the result (a missing file holds no presets).
     Outcome write (const juce::ValueTree& lastOnDisk, const std::vector<Change>& changes) const;
 
     // While alive, baseFolder() answers `folder` (tests keep the user's real folder untouched).

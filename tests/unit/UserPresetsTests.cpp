@@ -444,3 +444,28 @@ TEST (UserPresetsInTheEditor, WhileTheFolderIsGoneChangesStartFromTheFileAsLastR
     EXPECT_EQ (rig.user.storedNames(), names ({ "Bass", "N" }));
     EXPECT_FLOAT_EQ (storedValue (rig.user.storedPresets().getChild (0), "HARMONICS"), 0.2f);
 }
+
+TEST (UserPresetsInTheEditor, SavingOverAMissingOrDamagedFileWritesIt)
+{
+    for (const juce::String damage : { "", "garbage" })
+    {
+        EditorRig rig;
+        auto& e = *rig.editor;
+        rig.set ("HARMONICS", 0.35f);
+        e.doSaveUserPreset ("X");
+
+        const auto file = rig.user.presetFile();
+        ASSERT_TRUE (damage.isEmpty() ? file.deleteFile() : file.replaceWithText (damage));
+
+        // The same sound under the same name: the window's own list already holds it.
+        e.doSaveUserPreset ("X");
+
+        EXPECT_EQ (rig.user.storedNames(), names ({ "X" })) << damage;
+        EXPECT_FLOAT_EQ (storedValue (rig.user.storedPresets().getChild (0), "HARMONICS"), 0.35f);
+        EXPECT_TRUE (e.unwrittenUserPresetChanges.empty());
+        if (damage.isNotEmpty())
+        {
+            EXPECT_EQ (file.getSiblingFile ("UserPresets (unreadable).xml").loadFileAsString(), damage);
+        }
+    }
+}
