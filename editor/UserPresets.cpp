@@ -29,7 +29,13 @@ void TARNSynthZivoEditor::saveUserPresetsFile()
     userPresetsOnDisk = outcome.onDisk;
 
     if (outcome.written)
+    {
         unwrittenUserPresetChanges.clear();
+        return;
+    }
+
+    for (auto& change : unwrittenUserPresetChanges)
+        change.failedOn (outcome.onDisk);
 }
 
 juce::StringArray TARNSynthZivoEditor::getUserPresetNames() const

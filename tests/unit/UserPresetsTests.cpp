@@ -469,3 +469,73 @@ TEST (UserPresetsInTheEditor, SavingOverAMissingOrDamagedFileWritesIt)
         }
     }
 }
+
+TEST (UserPresetsInTheEditor, ChangeThatCouldNotBeWrittenDoesNotUndoALaterOneFromAnotherEditor)
+{
+    // Two windows on one file. Each step: which window, whether its write fails, the change, and
+    // for a save the sound ("HARMONICS") it saves.
+    struct Step
+    {
+        char window;
+        bool fails;
+        const char* change;
+        float harmonics = 0.0f;
+    };
+
+    struct Case
+    {
+        const char* what;
+        std::vector<Step> steps;
+        juce::StringArray stored;
+        float storedBass;
+    };
+
+    const Case cases[] = {
+        { "a failed delete, then the other saves a new Bass",
+          { { 'A', false, "+Bass", 0.1f }, { 'A', true, "-Bass" }, { 'B', false, "+Bass", 0.5f }, { 'A', false, "+Other", 0.9f } },
+          names ({ "Bass", "Other" }), 0.5f },
+        { "a failed save, then the other saves Bass",
+          { { 'A', false, "+Bass", 0.1f }, { 'A', true, "+Bass", 0.3f }, { 'B', false, "+Bass", 0.5f }, { 'A', false, "+Other", 0.9f } },
+          names ({ "Bass", "Other" }), 0.5f },
+        { "a failed save, the other saves Bass, then another failed write",
+          { { 'A', false, "+Bass", 0.1f }, { 'A', true, "+Bass", 0.3f }, { 'B', false, "+Bass", 0.5f },
+            { 'A', true, "+Y", 0.6f }, { 'A', false, "+Other", 0.9f } },
+          names ({ "Bass", "Y", "Other" }), 0.5f },
+        { "the other saves Bass, then a failed save of Bass: that one is later",
+          { { 'A', false, "+Bass", 0.1f }, { 'B', false, "+Bass", 0.5f }, { 'A', true, "+Bass", 0.3f }, { 'A', false, "+Other", 0.9f } },
+          names ({ "Bass", "Other" }), 0.3f },
+        { "two failed saves of one name: the second replaces the first",
+          { { 'A', true, "+Bass", 0.3f }, { 'A', true, "+Bass", 0.4f }, { 'A', false, "+Other", 0.9f } },
+          names ({ "Bass", "Other" }), 0.4f },
+    };
+
+    for (const auto& c : cases)
+    {
+        EditorRig a;
+        TARNSynthZivoProcessor otherProcessor;
+        auto b = zivo::test::openEditor (otherProcessor);
+
+        for (const auto& step : c.steps)
+        {
+            auto& processor = step.window == 'A' ? *a.processor : otherProcessor;
+            auto& editor = step.window == 'A' ? *a.editor : *b;
+            auto* harmonics = processor.parameters.getParameter ("HARMONICS");
+            harmonics->setValueNotifyingHost (harmonics->convertTo0to1 (step.harmonics));
+
+            if (step.fails)
+            {
+                WritesFail failing;
+                change (editor, step.change);
+            }
+            else
+            {
+                change (editor, step.change);
+            }
+        }
+
+        const auto stored = a.user.storedPresets();
+        EXPECT_EQ (UserPresetFile::getNames (stored), c.stored) << c.what;
+        EXPECT_FLOAT_EQ (storedValue (stored.getChildWithProperty ("userPresetName", "Bass"), "HARMONICS"), c.storedBass) << c.what;
+        EXPECT_EQ (a.editor->getUserPresetNames(), c.stored) << c.what;
+    }
+}
