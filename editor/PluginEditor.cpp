@@ -332,6 +332,11 @@ TARNSynthZivoEditor::TARNSynthZivoEditor (TARNSynthZivoProcessor& p)
 TARNSynthZivoEditor::~TARNSynthZivoEditor()
 {
     stopTimer();
+
+    // Presets this window showed but could not write would go with it: one more try, nothing shown.
+    if (! unwrittenUserPresetChanges.empty())
+        UserPresetFile (getUserPresetsFile()).write (userPresetsOnDisk, unwrittenUserPresetChanges);
+
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
     presetNameButton.setLookAndFeel (nullptr);
     setLookAndFeel (nullptr);

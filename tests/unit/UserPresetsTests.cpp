@@ -445,6 +445,34 @@ TEST (UserPresetsInTheEditor, WhileTheFolderIsGoneChangesStartFromTheFileAsLastR
     EXPECT_FLOAT_EQ (storedValue (rig.user.storedPresets().getChild (0), "HARMONICS"), 0.2f);
 }
 
+TEST (UserPresetsInTheEditor, ClosingTheEditorTriesOnceMoreToWriteWhatCouldNotBeWritten)
+{
+    for (const bool writableAgain : { true, false })
+    {
+        EditorRig rig;
+        rig.editor->doSaveUserPreset ("OLD");
+        rig.set ("HARMONICS", 0.7f);
+
+        {
+            WritesFail failing;
+            rig.editor->doSaveUserPreset ("A");
+            rig.editor->deleteUserPreset (0);
+
+            if (! writableAgain)
+                rig.editor.reset();
+        }
+
+        EXPECT_EQ (rig.user.storedNames(), names ({ "OLD" })) << writableAgain;
+        rig.editor.reset(); // as a host closes the plug-in window
+
+        EXPECT_EQ (rig.user.storedNames(), writableAgain ? names ({ "A" }) : names ({ "OLD" })) << writableAgain;
+        if (writableAgain)
+        {
+            EXPECT_FLOAT_EQ (storedValue (rig.user.storedPresets().getChild (0), "HARMONICS"), 0.7f);
+        }
+    }
+}
+
 TEST (UserPresetsInTheEditor, SavingOverAMissingOrDamagedFileWritesIt)
 {
     for (const juce::String damage : { "", "garbage" })
