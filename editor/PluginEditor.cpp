@@ -325,6 +325,9 @@ TARNSynthZivoEditor::TARNSynthZivoEditor (TARNSynthZivoProcessor& p)
     addChildComponent (audioSettingsDialog);
     audioSettingsDialog.onClose = [this] { audioSettingsDialog.setVisible (false); };
 
+    addChildComponent (presetNotice);
+    presetNotice.onClose = [this] { presetNotice.setVisible (false); };
+
     // 26. The editor's own 30 Hz timer.
     startTimerHz (30);
 }

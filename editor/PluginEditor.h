@@ -30,6 +30,7 @@ public:
     using SavePresetDialog = ::SavePresetDialog;
     using ConfirmDialog = ::ConfirmDialog;
     using AudioSettingsDialog = ::AudioSettingsDialog;
+    using NoticeDialog = ::NoticeDialog;
 
     explicit TARNSynthZivoEditor (TARNSynthZivoProcessor& p);
     ~TARNSynthZivoEditor() override;
@@ -110,6 +111,7 @@ public:
     SavePresetDialog savePresetDialog;
     ConfirmDialog confirmDialog;
     AudioSettingsDialog audioSettingsDialog;
+    NoticeDialog presetNotice; // shown while user presets could not be written
 
     juce::Image background;
     TARNSynthZivoProcessor& processorRef;

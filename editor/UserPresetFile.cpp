@@ -221,25 +221,26 @@ UserPresetFile::Outcome UserPresetFile::write (const juce::ValueTree& lastOnDisk
                                                                        : contents.state == FileState::missing
                                                                              && store.getNumChildren() == 0;
     if (fileHoldsResult)
-        return { store, onDisk, true };
+        return { store, onDisk, true, {} };
 
-    if (! writeOver (store, contents.state))
-        return { store, onDisk, false };
+    if (const auto result = writeOver (store, contents.state); result.failed())
+        return { store, onDisk, false, result.getErrorMessage() };
 
-    return { store, store, true };
+    return { store, store, true, {} };
 }
 
-bool UserPresetFile::writeOver (const juce::ValueTree& store, FileState state) const
+juce::Result UserPresetFile::writeOver (const juce::ValueTree& store, FileState state) const
 {
     if (state == FileState::unreadable && ! setAside (file))
-        return false;
+        return juce::Result::fail ("The unreadable file could not be set aside");
 
     const auto xml = store.createXml();
 
     if (xml == nullptr)
-        return false;
+        return juce::Result::fail ("The presets could not be turned into XML");
 
-    file.getParentDirectory().createDirectory();
+    if (const auto folder = file.getParentDirectory().createDirectory(); folder.failed())
+        return juce::Result::fail ("Its folder could not be created: " + folder.getErrorMessage());
 
     // Written beside the file, then moved over it in one step: a crash or a full disk leaves the old file whole.
     juce::TemporaryFile temp (file, juce::TemporaryFile::useHiddenFile);
@@ -248,14 +249,17 @@ bool UserPresetFile::writeOver (const juce::ValueTree& store, FileState state) c
         juce::FileOutputStream out (temp.getFile());
 
         if (! out.openedOk())
-            return false;
+            return out.getStatus();
 
         xml->writeTo (out, juce::XmlElement::TextFormat());
         out.flush();
 
         if (out.getStatus().failed())
-            return false;
+            return out.getStatus();
     }
 
-    return temp.overwriteTargetFileWithTemporary();
+    if (! temp.overwriteTargetFileWithTemporary())
+        return juce::Result::fail ("The file could not be replaced");
+
+    return juce::Result::ok();
 }

@@ -72,6 +72,7 @@ public:
         juce::ValueTree store;  // the store with the changes made
         juce::ValueTree onDisk; // the store as the file holds it afterwards, as far as known
         bool written;           // false while the changes are still to be written
+        juce::String problem;   // when not written: why, in the system's words where it gives any
     };
 
     // Makes `changes`, in order, to the store as the file holds it now (presets saved meanwhile by
@@ -103,7 +104,7 @@ private:
     };
 
     Contents read() const;
-    bool writeOver (const juce::ValueTree& store, FileState state) const;
+    juce::Result writeOver (const juce::ValueTree& store, FileState state) const;
 
     juce::File file;
 };

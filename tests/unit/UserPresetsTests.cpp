@@ -452,16 +452,19 @@ TEST (UserPresetsInTheEditor, ClosingTheEditorTriesOnceMoreToWriteWhatCouldNotBe
         EditorRig rig;
         rig.editor->doSaveUserPreset ("OLD");
         rig.set ("HARMONICS", 0.7f);
+        bool told = false;
 
         {
             WritesFail failing;
             rig.editor->doSaveUserPreset ("A");
             rig.editor->deleteUserPreset (0);
+            told = rig.editor->presetNotice.isVisible();
 
             if (! writableAgain)
                 rig.editor.reset();
         }
 
+        EXPECT_TRUE (told) << writableAgain;
         EXPECT_EQ (rig.user.storedNames(), names ({ "OLD" })) << writableAgain;
         rig.editor.reset(); // as a host closes the plug-in window
 
@@ -565,5 +568,99 @@ TEST (UserPresetsInTheEditor, ChangeThatCouldNotBeWrittenDoesNotUndoALaterOneFro
         EXPECT_EQ (UserPresetFile::getNames (stored), c.stored) << c.what;
         EXPECT_FLOAT_EQ (storedValue (stored.getChildWithProperty ("userPresetName", "Bass"), "HARMONICS"), c.storedBass) << c.what;
         EXPECT_EQ (a.editor->getUserPresetNames(), c.stored) << c.what;
+    }
+}
+
+TEST (UserPresetsInTheEditor, FailedWriteIsToldInTheWindowAndAGoodOneTellsNothing)
+{
+    enum class Failure { none, fileMayNotGrow, folderGone };
+
+    struct Case
+    {
+        const char* change;
+        Failure failure;
+        const char* reason; // the system's words for it; nullptr: nothing is told
+    };
+
+    const Case cases[] = {
+        { "+A", Failure::none, nullptr },
+        { "+A", Failure::fileMayNotGrow, "File too large" },
+        { "-OLD", Failure::fileMayNotGrow, "File too large" },
+        { "+A", Failure::folderGone, "File exists" },
+    };
+
+    for (const auto& c : cases)
+    {
+        EditorRig rig;
+        auto& e = *rig.editor;
+        e.doSaveUserPreset ("OLD");
+        EXPECT_FALSE (e.presetNotice.isVisible());
+
+        bool told = false;
+        if (c.failure == Failure::fileMayNotGrow)
+        {
+            WritesFail failing;
+            change (e, c.change);
+            told = e.presetNotice.isVisible();
+        }
+        else if (c.failure == Failure::folderGone)
+        {
+            FolderGone gone (rig.user.presetFile());
+            change (e, c.change);
+            told = e.presetNotice.isVisible();
+        }
+        else
+        {
+            change (e, c.change);
+            told = e.presetNotice.isVisible();
+        }
+
+        EXPECT_EQ (told, c.reason != nullptr) << c.change;
+        if (c.reason == nullptr)
+            continue;
+
+        const auto& message = e.presetNotice.message;
+        EXPECT_EQ (e.presetNotice.title, "Presets not saved");
+        EXPECT_TRUE (message.contains (rig.user.presetFile().getFullPathName())) << message;
+        EXPECT_TRUE (message.contains (c.reason)) << message;
+        EXPECT_TRUE (message.contains ("with the next save or delete, or when it closes")) << message;
+        EXPECT_EQ (e.presetNotice.getBounds(), e.getLocalBounds());
+
+        // The next write that gets through takes it away.
+        change (e, "+B");
+        EXPECT_FALSE (e.presetNotice.isVisible()) << c.change;
+    }
+}
+
+TEST (UserPresetsInTheEditor, NoticeGoesWithAnyOneClickOrReturnOrEscape)
+{
+    for (const juce::String way : { "backdrop", "card", "OK", "Return", "Escape" })
+    {
+        EditorRig rig;
+        auto& e = *rig.editor;
+        zivo::test::OnDesktop window (e);
+        e.doSaveUserPreset ("OLD");
+        {
+            FolderGone gone (rig.user.presetFile());
+            e.doSaveUserPreset ("A");
+        }
+        ASSERT_TRUE (e.presetNotice.isVisible()) << way;
+
+        // It covers the window at any size.
+        e.setSize (1000, 667);
+        EXPECT_EQ (e.presetNotice.getBounds(), e.getLocalBounds()) << way;
+
+        const auto card = e.presetNotice.getCardBounds();
+        if (way == "backdrop")
+            window.click (juce::Point<int> (5, 5));
+        else if (way == "card")
+            window.click ({ card.getX() + 5, card.getY() + 100 });
+        else if (way == "OK")
+            window.click (e.presetNotice.closeButton);
+        else
+            window.key (juce::KeyPress (way == "Return" ? juce::KeyPress::returnKey : juce::KeyPress::escapeKey));
+
+        EXPECT_FALSE (e.presetNotice.isVisible()) << way;
+        EXPECT_EQ (e.getUserPresetNames(), names ({ "OLD", "A" })) << way;
     }
 }
