@@ -113,7 +113,7 @@ void TARNSynthZivoEditor::resized()
 
     // Open overlays cover the whole window; hidden ones are placed by whoever shows them.
     for (auto* dialog : std::initializer_list<juce::Component*> { &savePresetDialog, &confirmDialog,
-                                                                   &audioSettingsDialog })
+                                                                   &audioSettingsDialog, &presetNotice })
         if (dialog->isVisible())
             dialog->setBounds (getLocalBounds());
 }

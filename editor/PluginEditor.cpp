@@ -325,6 +325,9 @@ TARNSynthZivoEditor::TARNSynthZivoEditor (TARNSynthZivoProcessor& p)
     addChildComponent (audioSettingsDialog);
     audioSettingsDialog.onClose = [this] { audioSettingsDialog.setVisible (false); };
 
+    addChildComponent (presetNotice);
+    presetNotice.onClose = [this] { presetNotice.setVisible (false); };
+
     // 26. The editor's own 30 Hz timer.
     startTimerHz (30);
 }
@@ -332,6 +335,11 @@ TARNSynthZivoEditor::TARNSynthZivoEditor (TARNSynthZivoProcessor& p)
 TARNSynthZivoEditor::~TARNSynthZivoEditor()
 {
     stopTimer();
+
+    // Presets this window showed but could not write would go with it: one more try, nothing shown.
+    if (! unwrittenUserPresetChanges.empty())
+        UserPresetFile (getUserPresetsFile()).write (userPresetsOnDisk, unwrittenUserPresetChanges);
+
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
     presetNameButton.setLookAndFeel (nullptr);
     setLookAndFeel (nullptr);

@@ -31,6 +31,7 @@ public:
     using SavePresetDialog = ::SavePresetDialog;
     using ConfirmDialog = ::ConfirmDialog;
     using AudioSettingsDialog = ::AudioSettingsDialog;
+    using NoticeDialog = ::NoticeDialog;
 
     explicit TARNSynthZivoEditor (TARNSynthZivoProcessor& p);
     ~TARNSynthZivoEditor() override;
@@ -108,6 +109,7 @@ public:
     SavePresetDialog savePresetDialog;
     ConfirmDialog confirmDialog;
     AudioSettingsDialog audioSettingsDialog;
+    NoticeDialog presetNotice; // shown while user presets could not be written
 
     juce::Image background;
     TARNSynthZivoProcessor& processorRef;

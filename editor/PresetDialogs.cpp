@@ -56,6 +56,17 @@ juce::Rectangle<int> textRow (juce::Rectangle<int> card, int dy, int height)
     return { card.getX() + 24, card.getY() + dy, juce::jmax (card.getWidth() - 48, 0), height };
 }
 
+// A card's title on one line and its message fitted into the box below, in at most `maxLines` lines.
+void drawTitleAndMessage (juce::Graphics& g, juce::Rectangle<int> card, const juce::String& title,
+                          const juce::String& message, int messageHeight, int maxLines)
+{
+    drawLine (g, title, 20.0f, 0.95f, textRow (card, 22, 28));
+
+    g.setFont (dialogFont (14.0f));
+    g.setColour (juce::Colours::white.withAlpha (0.7f));
+    g.drawFittedText (message, textRow (card, 76, messageHeight), juce::Justification::centred, maxLines, 0.0f);
+}
+
 // Runs an owner's callback; the owner may not have set it.
 void notify (const std::function<void()>& callback)
 {
@@ -181,11 +192,7 @@ void ConfirmDialog::paint (juce::Graphics& g)
 {
     const auto card = getCardBounds();
     paintBackdropAndCard (g, card);
-    drawLine (g, title, 20.0f, 0.95f, textRow (card, 22, 28));
-
-    g.setFont (dialogFont (14.0f));
-    g.setColour (juce::Colours::white.withAlpha (0.7f));
-    g.drawFittedText (message, textRow (card, 76, 56), juce::Justification::centred, 3, 0.0f);
+    drawTitleAndMessage (g, card, title, message, 56, 3);
 }
 
 bool ConfirmDialog::keyPressed (const juce::KeyPress& key)
@@ -213,4 +220,55 @@ void ConfirmDialog::resized()
 
     divider.setBounds (x, card.getY() + 58, cw, 4);
     layOutButtonRow (confirmButton, cancelButton, x, card.getY() + 146, cw);
+}
+
+//==============================================================================
+NoticeDialog::NoticeDialog()
+{
+    addAndMakeVisible (divider);
+    addCardButton (*this, closeButton, [this] { notify (onClose); });
+
+    setInterceptsMouseClicks (true, true);
+    setWantsKeyboardFocus (true);
+}
+
+NoticeDialog::~NoticeDialog() = default;
+
+juce::Rectangle<int> NoticeDialog::getCardBounds() const
+{
+    return cardIn (getWidth(), getHeight(), cardHeight);
+}
+
+// Nothing to choose: a press on the card closes it as well as one on the backdrop.
+void NoticeDialog::mouseDown (const juce::MouseEvent&)
+{
+    notify (onClose);
+}
+
+void NoticeDialog::paint (juce::Graphics& g)
+{
+    const auto card = getCardBounds();
+    paintBackdropAndCard (g, card);
+    drawTitleAndMessage (g, card, title, message, 144, 8);
+}
+
+bool NoticeDialog::keyPressed (const juce::KeyPress& key)
+{
+    if (key == juce::KeyPress::returnKey || key == juce::KeyPress::escapeKey)
+    {
+        notify (onClose);
+        return true;
+    }
+
+    return false;
+}
+
+void NoticeDialog::resized()
+{
+    const auto card = getCardBounds();
+    const auto x = card.getX() + 24;
+    const auto cw = contentWidth (getWidth());
+
+    divider.setBounds (x, card.getY() + 58, cw, 4);
+    closeButton.setBounds (x, card.getBottom() - 64, cw, 40);
 }

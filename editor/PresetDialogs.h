@@ -65,3 +65,30 @@ public:
     SettingsItemButton confirmButton { "Confirm" };
     SettingsItemButton cancelButton { "Cancel" };
 };
+
+// Tells the user something that needs no answer, such as presets that could not be written; its
+// owner writes the texts before each showing. Any click, Return or Escape closes it.
+class NoticeDialog : public juce::Component
+{
+public:
+    NoticeDialog();
+    ~NoticeDialog() override;
+
+    void mouseDown (const juce::MouseEvent& e) override;
+    void paint (juce::Graphics& g) override;
+    bool keyPressed (const juce::KeyPress& key) override;
+    void resized() override;
+
+    // The centred card, in the dialog's own coordinates.
+    juce::Rectangle<int> getCardBounds() const;
+
+    // Taller than the confirm card: the message may carry a long file path.
+    static constexpr int cardHeight = 300;
+
+    std::function<void()> onClose;
+    juce::String title;
+    juce::String message;
+
+    DividerLine divider;
+    SettingsItemButton closeButton { "OK" };
+};

@@ -34,9 +34,9 @@ bool setAside (const juce::File& file)
     }
 }
 
-// The preset the user chose, as it now sits in `store`: same name, the same content preferred,
-// then the one nearest its old position. -1 when no preset of that name is left.
-int findChosen (const juce::ValueTree& store, const juce::ValueTree& chosen, int oldIndex)
+// The preset the user chose, as it now sits in `store`: same name, the same content preferred
+// (required when `sameContentOnly`), then the one nearest its old position. -1 when none is left.
+int findChosen (const juce::ValueTree& store, const juce::ValueTree& chosen, int oldIndex, bool sameContentOnly)
 {
     const auto name = nameOf (chosen);
     int best = -1;
@@ -51,6 +51,10 @@ int findChosen (const juce::ValueTree& store, const juce::ValueTree& chosen, int
             continue;
 
         const bool same = candidate.isEquivalentTo (chosen);
+
+        if (sameContentOnly && ! same)
+            continue;
+
         const int distance = std::abs (i - oldIndex);
 
         if ((same && ! bestSame) || (same == bestSame && distance < bestDistance))
@@ -62,6 +66,26 @@ int findChosen (const juce::ValueTree& store, const juce::ValueTree& chosen, int
     }
 
     return best;
+}
+
+int firstNamed (const juce::ValueTree& store, const juce::String& name)
+{
+    for (int i = 0; i < store.getNumChildren(); ++i)
+        if (nameOf (store.getChild (i)) == name)
+            return i;
+
+    return -1;
+}
+
+// Whether any of `presets` (a store's children or a list) is equivalent to `preset`.
+template <typename Presets>
+bool holdsEquivalent (const Presets& presets, const juce::ValueTree& preset)
+{
+    for (const auto& p : presets)
+        if (p.isEquivalentTo (preset))
+            return true;
+
+    return false;
 }
 } // namespace
 
@@ -145,30 +169,38 @@ UserPresetFile::Change UserPresetFile::Change::remove (const juce::ValueTree& sh
     return { Kind::remove, shown.getChild (index).createCopy(), index };
 }
 
-void UserPresetFile::Change::applyTo (juce::ValueTree& store) const
+void UserPresetFile::Change::failedOn (const juce::ValueTree& onDisk)
+{
+    if (! isReplay())
+        firstTriedOn = onDisk;
+}
+
+void UserPresetFile::Change::applyTo (juce::ValueTree& store, juce::Array<juce::ValueTree>& savedEarlier) const
 {
     if (kind == Kind::save)
     {
-        const auto name = nameOf (preset);
+        const auto existing = firstNamed (store, nameOf (preset));
 
-        for (int i = 0; i < store.getNumChildren(); ++i)
+        if (existing >= 0)
         {
-            if (nameOf (store.getChild (i)) == name)
-            {
-                store.removeChild (i, nullptr);
-                break;
-            }
+            // Written by another window after this save was first tried: the later save stays.
+            const auto current = store.getChild (existing);
+            if (isReplay() && ! holdsEquivalent (firstTriedOn, current) && ! holdsEquivalent (savedEarlier, current))
+                return;
+
+            store.removeChild (existing, nullptr);
         }
 
         // A copy: the change may be made again on another store.
         store.addChild (preset.createCopy(), -1, nullptr);
+        savedEarlier.add (preset);
         return;
     }
 
     if (! preset.isValid())
         return;
 
-    if (const auto found = findChosen (store, preset, index); found >= 0)
+    if (const auto found = findChosen (store, preset, index, isReplay()); found >= 0)
         store.removeChild (found, nullptr);
 }
 
@@ -179,29 +211,36 @@ UserPresetFile::Outcome UserPresetFile::write (const juce::ValueTree& lastOnDisk
     const auto onDisk = contents.state == FileState::readable ? contents.store : lastOnDisk;
 
     auto store = onDisk.createCopy();
+    juce::Array<juce::ValueTree> saved;
     for (const auto& change : changes)
-        change.applyTo (store);
+        change.applyTo (store, saved);
 
-    if (store.isEquivalentTo (onDisk))
-        return { store, onDisk, true };
+    // Compared with the file itself, not with this window's memory of it: a file deleted or
+    // damaged since must be written again.
+    const bool fileHoldsResult = contents.state == FileState::readable ? store.isEquivalentTo (contents.store)
+                                                                       : contents.state == FileState::missing
+                                                                             && store.getNumChildren() == 0;
+    if (fileHoldsResult)
+        return { store, onDisk, true, {} };
 
-    if (! writeOver (store, contents.state))
-        return { store, onDisk, false };
+    if (const auto result = writeOver (store, contents.state); result.failed())
+        return { store, onDisk, false, result.getErrorMessage() };
 
-    return { store, store, true };
+    return { store, store, true, {} };
 }
 
-bool UserPresetFile::writeOver (const juce::ValueTree& store, FileState state) const
+juce::Result UserPresetFile::writeOver (const juce::ValueTree& store, FileState state) const
 {
     if (state == FileState::unreadable && ! setAside (file))
-        return false;
+        return juce::Result::fail ("The unreadable file could not be set aside");
 
     const auto xml = store.createXml();
 
     if (xml == nullptr)
-        return false;
+        return juce::Result::fail ("The presets could not be turned into XML");
 
-    file.getParentDirectory().createDirectory();
+    if (const auto folder = file.getParentDirectory().createDirectory(); folder.failed())
+        return juce::Result::fail ("Its folder could not be created: " + folder.getErrorMessage());
 
     // Written beside the file, then moved over it in one step: a crash or a full disk leaves the old file whole.
     juce::TemporaryFile temp (file, juce::TemporaryFile::useHiddenFile);
@@ -210,14 +249,17 @@ bool UserPresetFile::writeOver (const juce::ValueTree& store, FileState state) c
         juce::FileOutputStream out (temp.getFile());
 
         if (! out.openedOk())
-            return false;
+            return out.getStatus();
 
         xml->writeTo (out, juce::XmlElement::TextFormat());
         out.flush();
 
         if (out.getStatus().failed())
-            return false;
+            return out.getStatus();
     }
 
-    return temp.overwriteTargetFileWithTemporary();
+    if (! temp.overwriteTargetFileWithTemporary())
+        return juce::Result::fail ("The file could not be replaced");
+
+    return juce::Result::ok();
 }

@@ -43,7 +43,18 @@ public:
         // then content, then nearest position; nothing when it is gone already or `index` is outside `shown`.
         static Change remove (const juce::ValueTree& shown, int index);
 
-        void applyTo (juce::ValueTree& store) const;
+        // Called when a write of this change failed, with the store that write started from. From
+        // then on the change is replayed, and a preset another window wrote meanwhile is newer than
+        // it: a replayed delete removes only the very preset chosen (same content), and a replayed
+        // save replaces a preset of its name only when that one was already there at the first try
+        // or was saved by an earlier change of the same write.
+        void failedOn (const juce::ValueTree& onDisk);
+
+        bool isReplay() const { return firstTriedOn.isValid(); }
+
+        // Makes the change to `store`; `savedEarlier` holds the presets that the earlier changes of
+        // the same write saved, and a save adds its own.
+        void applyTo (juce::ValueTree& store, juce::Array<juce::ValueTree>& savedEarlier) const;
 
     private:
         enum class Kind { save, remove };
@@ -51,8 +62,9 @@ public:
         Change (Kind kind, const juce::ValueTree& preset, int index);
 
         Kind kind;
-        juce::ValueTree preset; // saved: the named copy; deleted: a copy of the one chosen
-        int index;              // deleted: its position in the list it was chosen from
+        juce::ValueTree preset;       // saved: the named copy; deleted: a copy of the one chosen
+        int index;                    // deleted: its position in the list it was chosen from
+        juce::ValueTree firstTriedOn; // the store the first, failed write of it started from
     };
 
     struct Outcome
@@ -60,13 +72,14 @@ public:
         juce::ValueTree store;  // the store with the changes made
         juce::ValueTree onDisk; // the store as the file holds it afterwards, as far as known
         bool written;           // false while the changes are still to be written
+        juce::String problem;   // when not written: why, in the system's words where it gives any
     };
 
     // Makes `changes`, in order, to the store as the file holds it now (presets saved meanwhile by
     // another instance survive) and writes the result over the file. When the file is missing or
     // unreadable, `lastOnDisk` (the store as last read or written) is the starting point instead.
-    // An unreadable file is set aside first; when it cannot be, nothing is written. When the
-    // changes change nothing, nothing is written.
+    // An unreadable file is set aside first; when it cannot be, nothing is written. Nothing is
+    // written only when the file already holds the result (a missing file holds no presets).
     Outcome write (const juce::ValueTree& lastOnDisk, const std::vector<Change>& changes) const;
 
     // While alive, baseFolder() answers `folder` (tests keep the user's real folder untouched).
@@ -91,7 +104,7 @@ private:
     };
 
     Contents read() const;
-    bool writeOver (const juce::ValueTree& store, FileState state) const;
+    juce::Result writeOver (const juce::ValueTree& store, FileState state) const;
 
     juce::File file;
 };

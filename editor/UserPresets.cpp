@@ -21,15 +21,32 @@ void TARNSynthZivoEditor::loadUserPresets()
 
 // Writes the file as it is now with this editor's unwritten changes made on top, in order, so
 // presets saved meanwhile by another editor survive and so does every change this one showed.
+// A write that fails is told in the window: the list shows presets that exist nowhere else yet.
 void TARNSynthZivoEditor::saveUserPresetsFile()
 {
-    const auto outcome = UserPresetFile (getUserPresetsFile()).write (userPresetsOnDisk, unwrittenUserPresetChanges);
+    const auto file = getUserPresetsFile();
+    const auto outcome = UserPresetFile (file).write (userPresetsOnDisk, unwrittenUserPresetChanges);
 
     userPresets = outcome.store;
     userPresetsOnDisk = outcome.onDisk;
 
     if (outcome.written)
+    {
         unwrittenUserPresetChanges.clear();
+        presetNotice.setVisible (false);
+        return;
+    }
+
+    for (auto& change : unwrittenUserPresetChanges)
+        change.failedOn (outcome.onDisk);
+
+    presetNotice.title = "Presets not saved";
+    presetNotice.message = "Your presets could not be written to\n" + file.getFullPathName() + "\n" + outcome.problem
+                           + ".\n\nThis window keeps them and writes them with the next save or delete, or when it closes.";
+    presetNotice.setBounds (getLocalBounds());
+    presetNotice.setVisible (true);
+    presetNotice.toFront (true);
+    presetNotice.repaint();
 }
 
 juce::StringArray TARNSynthZivoEditor::getUserPresetNames() const

@@ -1,11 +1,14 @@
 // Starts the built Standalone app under a private X server with no sound card, as a person
 // would on a bare Linux machine, and checks that it comes up, shows its window and quits, and
-// that its settings menu reaches the device dialog, the state files and the reset.
+// that its settings menu reaches the device dialog, the state files and the reset, and that a user
+// preset that could not be written is written when the window closes.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -263,6 +266,15 @@ struct EditorView
     void clickLoadItem() { click (737, 175); }
     void clickResetItem() { click (738, 226); }
     void clickMellow() { click (96, 481); } // the "TONE" switch
+
+    // The preset menu: the name opens it, the panel's body is FF2A2A2A left of its list, and its
+    // last row, "Save current as preset...", opens the save dialog, card (231, 174, 420, 240).
+    void clickPresetName() { click (442, 64); }
+    void clickSaveAsRow() { click (443, 401); }
+    bool presetMenuShows() { return coloursClose (pixel (327, 300), 0x2A2A2A, 6); }
+    bool saveDialogShows() { return coloursClose (pixel (240, 300), 0x1F1F1F, 6); }
+    // The notice about presets that could not be written: a taller card, (231, 144, 420, 300).
+    bool presetNoticeShows() { return coloursClose (pixel (240, 160), 0x1F1F1F, 6); }
 };
 
 // The walk through the editor's settings menu to its device dialog: the window's own "Options"
@@ -406,4 +418,66 @@ TEST_F (StandaloneRun, SettingsMenuSavesLoadsAndResetsTheState)
     EXPECT_TRUE (waitUntil ([&] { return editor.menuShows(); }, 3s));
 
     quitThroughCloseButton (window);
+}
+
+
+// A preset saved while its folder cannot be written stays in the window; closing the window,
+// once the folder is back, writes it.
+TEST_F (StandaloneRun, PresetThatCouldNotBeWrittenIsWrittenWhenTheWindowCloses)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = home + "/.config/CorvinTessalyAudio/TARNSynthZivo";
+    const fs::path file = folder / "UserPresets.xml";
+    const fs::path away = folder.parent_path() / "away";
+
+    launch();
+    const auto window = settledMainWindow();
+    ASSERT_NE (window.id, 0u);
+    EditorView editor { *x, editorOnScreen (window) };
+
+    const auto savePreset = [&] (const std::string& name)
+    {
+        editor.clickPresetName();
+        if (! waitUntil ([&] { return editor.presetMenuShows(); }, 5s))
+            return std::string ("the preset menu did not open");
+        editor.clickSaveAsRow();
+        if (! waitUntil ([&] { return editor.saveDialogShows(); }, 5s))
+            return std::string ("the save dialog did not open");
+        x->typeText (name); // over the selected "My Preset"
+        x->pressKey ("Return");
+        return std::string();
+    };
+    const auto holds = [] (const std::string& text, const char* name)
+    {
+        return text.find (std::string ("userPresetName=\"") + name + "\"") != std::string::npos;
+    };
+
+    // 1. "OLD" is written.
+    ASSERT_EQ (savePreset ("OLD"), "");
+    ASSERT_TRUE (waitUntil ([&] { return holds (readTextFile (file.string()), "OLD"); }, 5s)) << "OLD was not written";
+    EXPECT_TRUE (waitUntil ([&] { return ! editor.saveDialogShows(); }, 5s));
+    EXPECT_FALSE (editor.presetNoticeShows()) << "a notice shows after a good write";
+
+    // 2. The folder is away, a plain file in its place (no write gets through, even as root): "A"
+    //    cannot be written, and the window says so.
+    fs::rename (folder, away);
+    { std::ofstream (folder.string()) << "not a folder"; }
+    ASSERT_EQ (savePreset ("A"), "");
+    EXPECT_TRUE (waitUntil ([&] { return editor.presetNoticeShows(); }, 5s)) << "no notice that the presets were not written";
+    shoot ("standalone-presets-not-saved");
+
+    // 3. One click on the notice dismisses it.
+    editor.click (441, 294);
+    EXPECT_TRUE (waitUntil ([&] { return ! editor.presetNoticeShows(); }, 5s)) << "the notice stayed after a click";
+
+    // 4. The folder is back, still holding only "OLD"; closing the window writes "A" too.
+    fs::remove (folder);
+    fs::rename (away, folder);
+    const auto before = readTextFile (file.string());
+    ASSERT_TRUE (holds (before, "OLD") && ! holds (before, "A")) << before;
+
+    quitThroughCloseButton (window);
+    const auto after = readTextFile (file.string());
+    EXPECT_TRUE (holds (after, "OLD")) << after;
+    EXPECT_TRUE (holds (after, "A")) << "closing the window lost the preset it showed:\n" << after;
 }

@@ -444,3 +444,223 @@ TEST (UserPresetsInTheEditor, WhileTheFolderIsGoneChangesStartFromTheFileAsLastR
     EXPECT_EQ (rig.user.storedNames(), names ({ "Bass", "N" }));
     EXPECT_FLOAT_EQ (storedValue (rig.user.storedPresets().getChild (0), "HARMONICS"), 0.2f);
 }
+
+TEST (UserPresetsInTheEditor, ClosingTheEditorTriesOnceMoreToWriteWhatCouldNotBeWritten)
+{
+    for (const bool writableAgain : { true, false })
+    {
+        EditorRig rig;
+        rig.editor->doSaveUserPreset ("OLD");
+        rig.set ("HARMONICS", 0.7f);
+        bool told = false;
+
+        {
+            WritesFail failing;
+            rig.editor->doSaveUserPreset ("A");
+            rig.editor->deleteUserPreset (0);
+            told = rig.editor->presetNotice.isVisible();
+
+            if (! writableAgain)
+                rig.editor.reset();
+        }
+
+        EXPECT_TRUE (told) << writableAgain;
+        EXPECT_EQ (rig.user.storedNames(), names ({ "OLD" })) << writableAgain;
+        rig.editor.reset(); // as a host closes the plug-in window
+
+        EXPECT_EQ (rig.user.storedNames(), writableAgain ? names ({ "A" }) : names ({ "OLD" })) << writableAgain;
+        if (writableAgain)
+        {
+            EXPECT_FLOAT_EQ (storedValue (rig.user.storedPresets().getChild (0), "HARMONICS"), 0.7f);
+        }
+    }
+}
+
+TEST (UserPresetsInTheEditor, SavingOverAMissingOrDamagedFileWritesIt)
+{
+    for (const juce::String damage : { "", "garbage" })
+    {
+        EditorRig rig;
+        auto& e = *rig.editor;
+        rig.set ("HARMONICS", 0.35f);
+        e.doSaveUserPreset ("X");
+
+        const auto file = rig.user.presetFile();
+        ASSERT_TRUE (damage.isEmpty() ? file.deleteFile() : file.replaceWithText (damage));
+
+        // The same sound under the same name: the window's own list already holds it.
+        e.doSaveUserPreset ("X");
+
+        EXPECT_EQ (rig.user.storedNames(), names ({ "X" })) << damage;
+        EXPECT_FLOAT_EQ (storedValue (rig.user.storedPresets().getChild (0), "HARMONICS"), 0.35f);
+        EXPECT_TRUE (e.unwrittenUserPresetChanges.empty());
+        if (damage.isNotEmpty())
+        {
+            EXPECT_EQ (file.getSiblingFile ("UserPresets (unreadable).xml").loadFileAsString(), damage);
+        }
+    }
+}
+
+TEST (UserPresetsInTheEditor, ChangeThatCouldNotBeWrittenDoesNotUndoALaterOneFromAnotherEditor)
+{
+    // Two windows on one file. Each step: which window, whether its write fails, the change, and
+    // for a save the sound ("HARMONICS") it saves.
+    struct Step
+    {
+        char window;
+        bool fails;
+        const char* change;
+        float harmonics = 0.0f;
+    };
+
+    struct Case
+    {
+        const char* what;
+        std::vector<Step> steps;
+        juce::StringArray stored;
+        float storedBass;
+    };
+
+    const Case cases[] = {
+        { "a failed delete, then the other saves a new Bass",
+          { { 'A', false, "+Bass", 0.1f }, { 'A', true, "-Bass" }, { 'B', false, "+Bass", 0.5f }, { 'A', false, "+Other", 0.9f } },
+          names ({ "Bass", "Other" }), 0.5f },
+        { "a failed save, then the other saves Bass",
+          { { 'A', false, "+Bass", 0.1f }, { 'A', true, "+Bass", 0.3f }, { 'B', false, "+Bass", 0.5f }, { 'A', false, "+Other", 0.9f } },
+          names ({ "Bass", "Other" }), 0.5f },
+        { "a failed save, the other saves Bass, then another failed write",
+          { { 'A', false, "+Bass", 0.1f }, { 'A', true, "+Bass", 0.3f }, { 'B', false, "+Bass", 0.5f },
+            { 'A', true, "+Y", 0.6f }, { 'A', false, "+Other", 0.9f } },
+          names ({ "Bass", "Y", "Other" }), 0.5f },
+        { "the other saves Bass, then a failed save of Bass: that one is later",
+          { { 'A', false, "+Bass", 0.1f }, { 'B', false, "+Bass", 0.5f }, { 'A', true, "+Bass", 0.3f }, { 'A', false, "+Other", 0.9f } },
+          names ({ "Bass", "Other" }), 0.3f },
+        { "two failed saves of one name: the second replaces the first",
+          { { 'A', true, "+Bass", 0.3f }, { 'A', true, "+Bass", 0.4f }, { 'A', false, "+Other", 0.9f } },
+          names ({ "Bass", "Other" }), 0.4f },
+    };
+
+    for (const auto& c : cases)
+    {
+        EditorRig a;
+        TARNSynthZivoProcessor otherProcessor;
+        auto b = zivo::test::openEditor (otherProcessor);
+
+        for (const auto& step : c.steps)
+        {
+            auto& processor = step.window == 'A' ? *a.processor : otherProcessor;
+            auto& editor = step.window == 'A' ? *a.editor : *b;
+            auto* harmonics = processor.parameters.getParameter ("HARMONICS");
+            harmonics->setValueNotifyingHost (harmonics->convertTo0to1 (step.harmonics));
+
+            if (step.fails)
+            {
+                WritesFail failing;
+                change (editor, step.change);
+            }
+            else
+            {
+                change (editor, step.change);
+            }
+        }
+
+        const auto stored = a.user.storedPresets();
+        EXPECT_EQ (UserPresetFile::getNames (stored), c.stored) << c.what;
+        EXPECT_FLOAT_EQ (storedValue (stored.getChildWithProperty ("userPresetName", "Bass"), "HARMONICS"), c.storedBass) << c.what;
+        EXPECT_EQ (a.editor->getUserPresetNames(), c.stored) << c.what;
+    }
+}
+
+TEST (UserPresetsInTheEditor, FailedWriteIsToldInTheWindowAndAGoodOneTellsNothing)
+{
+    enum class Failure { none, fileMayNotGrow, folderGone };
+
+    struct Case
+    {
+        const char* change;
+        Failure failure;
+        const char* reason; // the system's words for it; nullptr: nothing is told
+    };
+
+    const Case cases[] = {
+        { "+A", Failure::none, nullptr },
+        { "+A", Failure::fileMayNotGrow, "File too large" },
+        { "-OLD", Failure::fileMayNotGrow, "File too large" },
+        { "+A", Failure::folderGone, "File exists" },
+    };
+
+    for (const auto& c : cases)
+    {
+        EditorRig rig;
+        auto& e = *rig.editor;
+        e.doSaveUserPreset ("OLD");
+        EXPECT_FALSE (e.presetNotice.isVisible());
+
+        bool told = false;
+        if (c.failure == Failure::fileMayNotGrow)
+        {
+            WritesFail failing;
+            change (e, c.change);
+            told = e.presetNotice.isVisible();
+        }
+        else if (c.failure == Failure::folderGone)
+        {
+            FolderGone gone (rig.user.presetFile());
+            change (e, c.change);
+            told = e.presetNotice.isVisible();
+        }
+        else
+        {
+            change (e, c.change);
+            told = e.presetNotice.isVisible();
+        }
+
+        EXPECT_EQ (told, c.reason != nullptr) << c.change;
+        if (c.reason == nullptr)
+            continue;
+
+        const auto& message = e.presetNotice.message;
+        EXPECT_EQ (e.presetNotice.title, "Presets not saved");
+        EXPECT_TRUE (message.contains (rig.user.presetFile().getFullPathName())) << message;
+        EXPECT_TRUE (message.contains (c.reason)) << message;
+        EXPECT_TRUE (message.contains ("with the next save or delete, or when it closes")) << message;
+        EXPECT_EQ (e.presetNotice.getBounds(), e.getLocalBounds());
+
+        // The next write that gets through takes it away.
+        change (e, "+B");
+        EXPECT_FALSE (e.presetNotice.isVisible()) << c.change;
+    }
+}
+
+TEST (UserPresetsInTheEditor, NoticeGoesWithAnyOneClickOrReturnOrEscape)
+{
+    for (const juce::String way : { "backdrop", "card", "OK", "Return", "Escape" })
+    {
+        EditorRig rig;
+        auto& e = *rig.editor;
+        zivo::test::OnDesktop window (e);
+        e.doSaveUserPreset ("OLD");
+        {
+            FolderGone gone (rig.user.presetFile());
+            e.doSaveUserPreset ("A");
+        }
+        ASSERT_TRUE (e.presetNotice.isVisible()) << way;
+
+        // It covers the window at any size.
+        e.setSize (1000, 667);
+        EXPECT_EQ (e.presetNotice.getBounds(), e.getLocalBounds()) << way;
+
+        const auto card = e.presetNotice.getCardBounds();
+        if (way == "backdrop")
+            window.click (juce::Point<int> (5, 5));
+        else if (way == "card")
+            window.click ({ card.getX() + 5, card.getY() + 100 });
+        else if (way == "OK")
+            window.click (e.presetNotice.closeButton);
+        else
+            window.key (juce::KeyPress (way == "Return" ? juce::KeyPress::returnKey : juce::KeyPress::escapeKey));
+
+        EXPECT_FALSE (e.presetNotice.isVisible()) << way;
+        EXPECT_EQ (e.getUserPresetNames(), names ({ "OLD", "A" })) << way;
+    }
+}
