@@ -10,6 +10,7 @@
 // --settle  seconds before measuring (the first frames build caches) default 5
 // --seconds length of one measured stretch                           default 10
 // --repeat  measured stretches; the median is printed last           default 3
+// --host-only  the same window with nothing in it: what the host costs without the plug-in
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -92,20 +93,23 @@ int main (int argc, char** argv)
 
     std::vector<double> shares;
     {
-        std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+        const auto hostOnly = args.contains ("--host-only");
+        std::unique_ptr<juce::Component> editor (hostOnly ? new juce::Component() : instance->createEditorIfNeeded());
+        editor->setSize (883, 589);
         HostWindow window;
         window.setContentNonOwned (editor.get(), true);
         window.setVisible (true);
         pumpMessages (0.5);
 
-        editor->setScaleFactor (scale);
+        if (auto* hosted = dynamic_cast<juce::AudioProcessorEditor*> (editor.get()))
+            hosted->setScaleFactor (scale);
         pumpMessages (0.5);
         // The plug-in's own size, in its own pixels: the host's window is that times the scale.
         editor->setSize (juce::roundToInt ((float) width * scale), juce::roundToInt ((float) width * scale * 589.0f / 883.0f));
         pumpMessages (settle);
 
-        std::printf ("content scale %.2f, editor %d px wide (window %d x %d)\n", (double) scale, width,
-                     editor->getWidth(), editor->getHeight());
+        std::printf ("content scale %.2f, editor %d px wide (window %d x %d)%s\n", (double) scale, width,
+                     editor->getWidth(), editor->getHeight(), hostOnly ? ", host only" : "");
 
         for (int i = 0; i < repeat; ++i)
         {

@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cmath>
 #include <functional>
 
 #include "PluginEditor.h"
@@ -33,40 +34,64 @@ void timeFrames (benchmark::State& state, WaveformDisplay& display, const std::f
     }
 }
 
-// Argument 0 is the size factor over the design size, argument 1 the level in percent.
-void sizesAndLevels (benchmark::internal::Benchmark* b)
+// Argument 0 is the size factor over the design size, argument 1 the level in percent, argument 2
+// the screen's pixel scale in percent (a host's content scale: 125 and 150 put the display
+// between device pixels).
+void sizesLevelsAndScales (benchmark::internal::Benchmark* b)
 {
-    b->ArgNames ({ "size", "levelPct" })
-        ->Args ({ 1, 0 })
-        ->Args ({ 1, 100 })
-        ->Args ({ 2, 0 })
-        ->Args ({ 2, 100 })
-        ->Unit (benchmark::kMillisecond);
+    b->ArgNames ({ "size", "levelPct", "scalePct" });
+    for (const auto& sizeAndScale : { std::pair { 1, 100 }, { 1, 125 }, { 1, 150 }, { 1, 200 }, { 2, 100 } })
+        for (const int level : { 0, 100 })
+            b->Args ({ sizeAndScale.first, level, sizeAndScale.second });
+    b->Unit (benchmark::kMillisecond);
+}
+
+// Paints `area` (in the painter's coordinates) at the benchmark's pixel scale into a frame of the
+// device pixels it covers, at the same place inside its device pixel as in the window.
+float pixelScale (const benchmark::State& state)
+{
+    return (float) state.range (2) / 100.0f;
+}
+
+juce::Graphics& scaledTo (juce::Graphics& g, juce::Rectangle<int> area, const benchmark::State& state)
+{
+    const auto k = pixelScale (state);
+    const auto origin = area.getPosition().toFloat() * k;
+    g.addTransform (juce::AffineTransform::scale (k).translated (-std::floor (origin.x), -std::floor (origin.y)));
+    return g;
+}
+
+juce::Image frameFor (juce::Rectangle<int> area, const benchmark::State& state)
+{
+    const auto k = pixelScale (state);
+    return juce::Image (juce::Image::ARGB, (int) std::ceil ((float) area.getWidth() * k) + 1,
+                        (int) std::ceil ((float) area.getHeight() * k) + 1, true, juce::SoftwareImageType());
 }
 } // namespace
 
-// One frame of the display alone into a software image, as its 30 Hz repaint draws it.
+// One frame of the display alone over a plain backdrop, as its 30 Hz repaint draws it.
 static void BM_WaveformDisplayPaint (benchmark::State& state)
 {
     const auto factor = (int) state.range (0);
-    const int width = 261 * factor, height = 269 * factor;
 
     WaveformDisplay display;
-    display.setSize (width, height);
+    display.setBounds (302 * factor, 137 * factor, 261 * factor, 269 * factor); // its place in the window
+    display.setBackdrop ([] (juce::Graphics& g) { g.fillAll (juce::Colours::darkgrey); });
     setUp (display, state);
 
-    juce::Image frame (juce::Image::ARGB, width, height, true, juce::SoftwareImageType());
+    auto frame = frameFor (display.getLocalBounds(), state);
     timeFrames (state, display, [&]
     {
         juce::Graphics g (frame);
-        display.paint (g);
+        display.paint (scaledTo (g, display.getBounds(), state));
     });
 }
-BENCHMARK (BM_WaveformDisplayPaint)->Apply (sizesAndLevels);
+BENCHMARK (BM_WaveformDisplayPaint)->Apply (sizesLevelsAndScales);
 
-// One whole 30 Hz tick as the window repaints it: the display's area, with the editor's stretched
-// background under it (the display is not opaque), into a software image of that area, ARGB like
-// the window's back buffer on Linux (X shared memory images).
+// One whole 30 Hz tick as the window repaints it: the display's area, where the display paints its
+// part of the editor's stretched background under itself, into a software image of that area,
+// ARGB like the window's back buffer on Linux (X shared memory images). The display is where the
+// tick's pixels come from; the timing covers the whole display, not only the rows that changed.
 static void BM_WindowTick (benchmark::State& state)
 {
     const auto factor = (int) state.range (0);
@@ -77,15 +102,14 @@ static void BM_WindowTick (benchmark::State& state)
     setUp (editor.waveformDisplay, state);
 
     const auto area = editor.waveformDisplay.getBounds();
-    juce::Image frame (juce::Image::ARGB, area.getWidth(), area.getHeight(), true, juce::SoftwareImageType());
+    auto frame = frameFor (area, state);
     timeFrames (state, editor.waveformDisplay, [&]
     {
         juce::Graphics g (frame);
-        g.setOrigin (-area.getPosition());
-        editor.paintEntireComponent (g, true);
+        editor.paintEntireComponent (scaledTo (g, area, state), true);
     });
 }
-BENCHMARK (BM_WindowTick)->Apply (sizesAndLevels);
+BENCHMARK (BM_WindowTick)->Apply (sizesLevelsAndScales);
 
 int main (int argc, char** argv)
 {

@@ -1,6 +1,6 @@
 #include "PluginEditor.h"
 #include "DesignLayout.h"
-#include "PixelScale.h"
+#include "PixelGrid.h"
 
 namespace DL = DesignLayout;
 
@@ -120,45 +120,7 @@ void TARNSynthZivoEditor::resized()
 
 void TARNSynthZivoEditor::paint (juce::Graphics& g)
 {
-    g.setColour (juce::Colours::white);
-
-    if (background.isValid())
-    {
-        // The display's 30 Hz repaints uncover the artwork under it every time: it is stretched
-        // once per size, at the physical resolution painted at, and only copied per frame.
-        const auto pixelScale = physicalPixelScale (g);
-        if (! landsOnWholePixels (pixelScale))
-        {
-            scaledBackground = {};
-            g.drawImage (background, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit, false);
-        }
-        else
-        {
-            const auto pixels = layerPixelBounds (getLocalBounds(), pixelScale);
-            if (! pixels.isEmpty()
-                && (scaledBackground.getBounds() != pixels || ! juce::exactlyEqual (scaledBackgroundScale, pixelScale)))
-            {
-                scaledBackground = juce::Image (background.getFormat(), pixels.getWidth(), pixels.getHeight(), true,
-                                                juce::SoftwareImageType());
-                scaledBackgroundScale = pixelScale;
-                juce::Graphics sg (scaledBackground);
-                sg.addTransform (juce::AffineTransform::scale (pixelScale));
-                sg.setColour (juce::Colours::white);
-                sg.drawImage (background, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit, false);
-            }
-
-            // The display covers its middle opaquely in every frame: no artwork is copied there.
-            juce::Graphics::ScopedSaveState save (g);
-            if (waveformDisplay.isVisible())
-                for (const auto& r : waveformDisplay.opaqueArea())
-                    g.excludeClipRegion (r + waveformDisplay.getPosition());
-            layIn (g, scaledBackground, getLocalBounds(), pixelScale);
-        }
-    }
-    else
-    {
-        g.fillAll (juce::Colours::black);
-    }
+    paintBackground (g);
 
     // The standalone artwork carries its own glyph.
     if (isStandaloneForm())
@@ -169,6 +131,44 @@ void TARNSynthZivoEditor::paint (juce::Graphics& g)
     g.setColour (TARNColours::textMid);
     for (const auto& line : glyph.lines)
         g.drawLine (line, glyph.thickness);
+}
+
+// The artwork stretched over the whole window. The display repaints over it 30 times a second, so
+// it is stretched once per size and pixel grid onto the device's own pixels and only copied after.
+void TARNSynthZivoEditor::paintBackground (juce::Graphics& g)
+{
+    g.setColour (juce::Colours::white);
+
+    if (! background.isValid())
+    {
+        g.fillAll (juce::Colours::black);
+        return;
+    }
+
+    const auto grid = PixelGrid::of (g);
+    const auto pixels = grid.imageBounds ({ getWidth(), getHeight() });
+
+    if (! grid.keepsImagesSharp() || pixels.isEmpty())
+    {
+        scaledBackground = {};
+        scaledBackgroundSource = {};
+        g.drawImage (background, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit, false);
+        return;
+    }
+
+    if (scaledBackground.getBounds() != pixels || scaledBackgroundGrid != grid || scaledBackgroundSource != background)
+    {
+        scaledBackground = juce::Image (background.getFormat(), pixels.getWidth(), pixels.getHeight(), true,
+                                        juce::SoftwareImageType());
+        scaledBackgroundGrid = grid;
+        scaledBackgroundSource = background;
+        juce::Graphics sg (scaledBackground);
+        drawOnImage (sg, grid);
+        sg.setColour (juce::Colours::white);
+        sg.drawImage (background, getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit, false);
+    }
+
+    layIn (g, scaledBackground, grid);
 }
 
 void TARNSynthZivoEditor::parentHierarchyChanged()

@@ -88,6 +88,13 @@ TARNSynthZivoEditor::TARNSynthZivoEditor (TARNSynthZivoProcessor& p)
                                                             &masterVolumeSlider })
         addAndMakeVisible (c);
 
+    // The display paints the artwork under itself, so the window need not paint beneath it at every frame.
+    waveformDisplay.setBackdrop ([this] (juce::Graphics& g)
+    {
+        g.setOrigin (-waveformDisplay.getPosition());
+        paintBackground (g);
+    });
+
     // 7. Menu panels, hidden until opened; they swallow the clicks on their area.
     for (auto* panel : { &settingsPanel, &presetMenuPanel })
     {
@@ -330,6 +337,9 @@ TARNSynthZivoEditor::TARNSynthZivoEditor (TARNSynthZivoProcessor& p)
 
     // 26. The editor's own 30 Hz timer.
     startTimerHz (30);
+    // The display's own 30 Hz timer restarts with it, so both fall due together and the window
+    // wakes once per tick instead of twice.
+    waveformDisplay.startTimerHz (30);
 }
 
 TARNSynthZivoEditor::~TARNSynthZivoEditor()

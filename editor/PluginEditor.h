@@ -11,6 +11,7 @@
 #include "LookAndFeel.h"
 #include "MenuItems.h"
 #include "Palette.h"
+#include "PixelGrid.h"
 #include "PluginProcessor.h"
 #include "PresetDialogs.h"
 #include "PresetDisplay.h"
@@ -177,8 +178,11 @@ public:
     juce::ComponentBoundsConstrainer constrainer;
 
 private:
-    juce::Image scaledBackground; // `background` stretched to the window at the physical scale below
-    float scaledBackgroundScale = 0.0f;
+    void paintBackground (juce::Graphics& g);
+
+    juce::Image scaledBackground;       // `background` stretched to the window on the grid below
+    PixelGrid scaledBackgroundGrid;
+    juce::Image scaledBackgroundSource; // the image it was stretched from
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TARNSynthZivoEditor)
 };

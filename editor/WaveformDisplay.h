@@ -2,8 +2,12 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 #include "Palette.h"
+
+class WaveformLayerCache;
 
 // The round oscilloscope-style screen: a synthetic wave whose shape, height, speed and glow
 // follow four eased display values, over a dark glass screen with grain, scan lines, streaks
@@ -15,16 +19,21 @@ public:
     WaveformDisplay();
     ~WaveformDisplay() override;
 
+    // Over a backdrop, lays the frame in from images kept between frames; draws it afresh where
+    // they would not land on whole device pixels, and without a backdrop.
     void paint (juce::Graphics& g) override;
     void timerCallback() override;
 
-    // Where every frame is fully opaque, in the display's own coordinates: whatever lies under
-    // it there never shows.
-    juce::RectangleList<int> opaqueArea() const;
-
-    // The same frame with every layer drawn afresh instead of laid in from the layers kept per
-    // size: what paint must look like.
+    // The same frame with every layer drawn afresh: what paint must look like.
     void paintDirect (juce::Graphics& g);
+
+    // What lies under the display, painted in the display's coordinates. While one is set the
+    // display paints it first and is opaque, so its parent need not paint beneath it every frame.
+    void setBackdrop (std::function<void (juce::Graphics&)> paintBackdrop);
+    void paintBackdrop (juce::Graphics& g) const;
+
+    // Bytes of the images kept between frames (none while frames are drawn directly).
+    size_t keptImageBytes() const;
 
     // Written directly by the editor.
     juce::Colour accent { kAccent };
@@ -64,23 +73,8 @@ public:
     static constexpr float phaseWrap = 628.31854f; // 200 pi: a whole number of turns for every phase multiple used
 
 private:
-    void paintFrame (juce::Graphics& g, bool fromLayers);
-    void refreshLayers (float pixelScale);
-
-    // Everything that depends only on the size and the physical pixel scale, drawn once for
-    // them: under the screen (bezel, highlight, inner ring), the screen's background with its
-    // grain, the scan lines, the vignette, the glass with the rim light, and the edges on top.
-    struct Layers
-    {
-        juce::Rectangle<int> bounds;
-        float pixelScale = 0.0f;
-        juce::Image under, screenBase, scanLines, vignette, glassAndRim, edges;
-        juce::Image screenStill; // the screen's layers composed where nothing moves
-        juce::RectangleList<int> screenInside;
-    };
-    Layers layers;
-
-    juce::Image screenLayer; // scratch for composing the screen each frame; holds nothing between frames
+    std::function<void (juce::Graphics&)> backdrop;
+    std::unique_ptr<WaveformLayerCache> layers;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WaveformDisplay)
 };

@@ -2,14 +2,19 @@
 
 #include <functional>
 
+#include "ImageRows.h"
+#include "PixelGrid.h"
 #include "PluginEditor.h"
 #include "PluginProcessor.h"
 #include "ProcessorForWrapper.h"
 #include "WaveformDisplay.h"
+#include "WaveformLayerCache.h"
 
-// The display and the window behind it keep what never changes at a given size in images and lay
-// them in at every frame. These tests paint the same frames with every layer drawn afresh and
-// require the same picture: at most 1 per channel apart, from compositing order.
+// The display and the window behind it keep what never changes at a given size in images on the
+// device's pixel grid and lay them in at every frame. These tests paint the same frames with every
+// layer drawn afresh and require the same picture: at most 1 per channel apart, from compositing
+// order. Screens of a host's content scale put the display between device pixels (1.25, 1.5) or
+// shrink it (0.75).
 
 using zivo::test::makeProcessor;
 
@@ -27,6 +32,8 @@ const DisplayState kStates[] {
     { "sounding", 0.8f, 0.7f, 0.6f, 0.5f },
 };
 
+const float kPixelScales[] { 0.75f, 1.0f, 1.25f, 1.5f, 2.0f };
+
 void setState (WaveformDisplay& d, const DisplayState& s)
 {
     d.smoothedLevel = s.level;
@@ -35,22 +42,27 @@ void setState (WaveformDisplay& d, const DisplayState& s)
     d.smoothedWarmth = s.warmth;
 }
 
-// Paints `area` (in the painter's coordinates) at a physical pixel scale, as a window on a
-// screen of that scale would.
-juce::Image render (juce::Rectangle<int> area, float pixelScale, const std::function<void (juce::Graphics&)>& paint)
+// Device pixels that `area` (in the painter's coordinates, origin at device 0) touches at a scale.
+juce::Rectangle<int> devicePixels (juce::Rectangle<int> area, float pixelScale)
 {
-    juce::Image image (juce::Image::ARGB, juce::roundToInt ((float) area.getWidth() * pixelScale),
-                       juce::roundToInt ((float) area.getHeight() * pixelScale), true, juce::SoftwareImageType());
+    return area.toFloat().transformedBy (juce::AffineTransform::scale (pixelScale)).getSmallestIntegerContainer();
+}
+
+// Paints into an image of the device pixels `area` covers at a physical pixel scale, as a window
+// on a screen of that scale would, with `area`'s origin at device pixel 0. A repaint region, as a
+// window's is, is given in device pixels.
+juce::Image render (juce::Rectangle<int> area, float pixelScale, const std::function<void (juce::Graphics&)>& paint,
+                    juce::Rectangle<int> deviceClip = {})
+{
+    const auto size = devicePixels (area.withZeroOrigin(), pixelScale);
+    juce::Image image (juce::Image::ARGB, size.getWidth(), size.getHeight(), true, juce::SoftwareImageType());
     juce::Graphics g (image);
+    if (! deviceClip.isEmpty())
+        g.reduceClipRegion (deviceClip);
     g.addTransform (juce::AffineTransform::scale (pixelScale));
     g.setOrigin (-area.getPosition());
     paint (g);
     return image;
-}
-
-juce::Rectangle<int> scaled (juce::Rectangle<int> area, float pixelScale)
-{
-    return area.toFloat().transformedBy (juce::AffineTransform::scale (pixelScale)).toNearestInt();
 }
 
 struct Difference
@@ -90,6 +102,12 @@ void expectSamePicture (const juce::Image& layered, const juce::Image& direct, c
                              << " at " << d.where.toString();
 }
 
+std::string describe (int size, float pixelScale, const DisplayState& state, int frame)
+{
+    return "size " + std::to_string (size) + "x, pixel scale " + juce::String (pixelScale).toStdString() + ", "
+           + state.name + ", frame " + std::to_string (frame);
+}
+
 // A backdrop with some structure, so that compositing over it shows.
 void paintBackdrop (juce::Graphics& g, juce::Rectangle<int> area)
 {
@@ -97,18 +115,33 @@ void paintBackdrop (juce::Graphics& g, juce::Rectangle<int> area)
                                              juce::Colour (0xFFD8A040), area.toFloat().getBottomRight(), false));
     g.fillRect (area);
 }
+
+// The display over a backdrop of its own, as the editor sets one.
+struct DisplayOverBackdrop
+{
+    DisplayOverBackdrop()
+    {
+        display.stopTimer();
+        display.setBackdrop ([this] (juce::Graphics& g) { paintBackdrop (g, display.getLocalBounds().expanded (1)); });
+    }
+
+    // One pixel of backdrop around it, so that at 1.25 and 1.5 its edges fall between device pixels.
+    juce::Rectangle<int> area() const { return display.getLocalBounds().expanded (1); }
+
+    WaveformDisplay display;
+};
 } // namespace
 
 // Every case runs on the same display, one after another, so its layers must follow each change
 // of size and of pixel scale; each case paints two frames, so reused layers are checked as well
-// as fresh ones. At a fractional scale the layers would land between device pixels and blur.
+// as fresh ones.
 TEST (FrameLayers, DisplayLooksTheSameAsDrawnDirectly)
 {
-    WaveformDisplay display;
-    display.stopTimer();
+    DisplayOverBackdrop rig;
+    auto& display = rig.display;
 
     for (const int size : { 1, 2 })
-        for (const float pixelScale : { 1.0f, 1.5f, 2.0f })
+        for (const float pixelScale : kPixelScales)
             for (const auto& state : kStates)
             {
                 display.setSize (261 * size, 269 * size);
@@ -118,31 +151,98 @@ TEST (FrameLayers, DisplayLooksTheSameAsDrawnDirectly)
 
                 for (int frame = 0; frame < 2; ++frame)
                 {
-                    // One pixel of backdrop around it, so that at 1.5 its edges fall between device pixels.
-                    const auto area = display.getLocalBounds().expanded (1);
-                    const auto layered = render (area, pixelScale, [&] (juce::Graphics& g)
+                    const auto layered = render (rig.area(), pixelScale, [&] (juce::Graphics& g)
                     {
-                        paintBackdrop (g, area);
+                        g.reduceClipRegion (display.getLocalBounds());
                         display.paint (g);
                     });
-                    const auto direct = render (area, pixelScale, [&] (juce::Graphics& g)
+                    const auto direct = render (rig.area(), pixelScale, [&] (juce::Graphics& g)
                     {
-                        paintBackdrop (g, area);
+                        g.reduceClipRegion (display.getLocalBounds());
                         display.paintDirect (g);
                     });
-                    expectSamePicture (layered, direct, "size " + std::to_string (size) + "x, pixel scale "
-                                                            + std::to_string (pixelScale) + ", " + state.name
-                                                            + ", frame " + std::to_string (frame));
+                    expectSamePicture (layered, direct, describe (size, pixelScale, state, frame));
                     display.timerCallback();
                 }
             }
 }
 
+// A window shows what its repaints left: each frame the display repaints only where it says it
+// changed, and when its values move between asking and painting (the editor's timer runs in
+// between) it asks again for the rest. Over a note's life (rest, attack, hold, release, rest) the
+// pixels shown must be the frame drawn afresh.
+TEST (FrameLayers, PartialRepaintsAddUpToTheWholeFrame)
+{
+    for (const float pixelScale : { 1.0f, 1.5f })
+    {
+        DisplayOverBackdrop rig;
+        auto& display = rig.display;
+        display.setSize (261, 269);
+
+        WaveformLayerCache layers;
+        const auto area = rig.area();
+        auto shown = render (area, pixelScale, [&] (juce::Graphics& g)
+        {
+            g.reduceClipRegion (display.getLocalBounds());
+            ASSERT_TRUE (layers.paint (g, display, PixelGrid::of (g)));
+        });
+
+        const auto repaintShown = [&] (juce::Rectangle<int> region)
+        {
+            std::optional<juce::Rectangle<int>> changed;
+            const auto deviceClip = devicePixels (region - area.getPosition(), pixelScale);
+            const auto painted = render (area, pixelScale, [&] (juce::Graphics& g)
+            {
+                g.reduceClipRegion (display.getLocalBounds());
+                changed = layers.paint (g, display, PixelGrid::of (g));
+            }, deviceClip);
+            juce::Graphics (shown).drawImageAt (painted.getClippedImage (deviceClip), deviceClip.getX(), deviceClip.getY(), false);
+            return changed;
+        };
+
+        // Level per frame: at rest, a note's attack, its hold, its release, at rest again.
+        std::vector<float> levels (10, 0.0f);
+        for (int i = 1; i <= 8; ++i)
+            levels.push_back (1.0f - std::pow (0.85f, (float) i));
+        levels.insert (levels.end(), 6, levels.back());
+        for (int i = 1; i <= 12; ++i)
+            levels.push_back (levels.back() * 0.85f);
+        levels.insert (levels.end(), 6, levels.back());
+
+        for (size_t frame = 0; frame < levels.size(); ++frame)
+        {
+            display.timerCallback();
+            const auto asked = layers.changedArea (display);
+
+            // The editor's timer eases the values after the display asked to be repainted.
+            display.smoothedLevel = levels[frame];
+            display.smoothedVelocity = levels[frame] > 0.0f ? 0.8f : 0.0f;
+            display.smoothedHarmonics = 0.3f;
+
+            const auto changed = repaintShown (asked);
+            ASSERT_TRUE (changed.has_value());
+            if (! asked.contains (*changed))
+                repaintShown (*changed);
+
+            const auto direct = render (area, pixelScale, [&] (juce::Graphics& g)
+            {
+                g.reduceClipRegion (display.getLocalBounds());
+                display.paintDirect (g);
+            });
+            expectSamePicture (shown, direct, "pixel scale " + juce::String (pixelScale).toStdString() + ", frame "
+                                                  + std::to_string (frame) + ", level " + std::to_string (levels[frame]));
+            if (::testing::Test::HasFailure())
+                return;
+        }
+
+        // At rest only a band around the wave is repainted, not the whole display.
+        EXPECT_LT (layers.changedArea (display).getHeight(), display.getHeight() / 2);
+    }
+}
+
 // The window's 30 Hz repaint: the display's area, with the editor's stretched artwork under it,
-// painted by the editor as the window does and, for reference, with the artwork stretched and
-// the display drawn directly. Stretched directly, the artwork varies by a step or two with where
-// the repainted region begins (the renderer resamples each span walking from its left end), so
-// the reference stretches it over the whole window, as a full repaint does.
+// painted by the editor as the window does (clipped to the display's device pixels) and, for
+// reference, the whole window with the artwork stretched over it and the display drawn directly.
 TEST (FrameLayers, WindowTickLooksTheSameAsDrawnDirectly)
 {
     for (const auto form : { juce::AudioProcessor::wrapperType_Standalone, juce::AudioProcessor::wrapperType_VST3 })
@@ -152,9 +252,10 @@ TEST (FrameLayers, WindowTickLooksTheSameAsDrawnDirectly)
         auto& display = editor.waveformDisplay;
         display.stopTimer();
         ASSERT_TRUE (editor.background.isValid());
+        ASSERT_TRUE (display.isOpaque());
 
         for (const int size : { 1, 2 })
-            for (const float pixelScale : { 1.0f, 2.0f })
+            for (const float pixelScale : kPixelScales)
                 for (const auto& state : kStates)
                 {
                     editor.setSize (883 * size, 589 * size);
@@ -162,27 +263,84 @@ TEST (FrameLayers, WindowTickLooksTheSameAsDrawnDirectly)
 
                     for (int frame = 0; frame < 2; ++frame)
                     {
-                        const auto area = display.getBounds();
-                        const auto layered = render (area, pixelScale, [&] (juce::Graphics& g)
+                        const auto window = editor.getLocalBounds();
+                        const auto deviceArea = devicePixels (display.getBounds(), pixelScale);
+                        const auto layered = render (window, pixelScale, [&] (juce::Graphics& g)
                         {
                             editor.paintEntireComponent (g, true);
-                        });
-                        const auto direct = render (editor.getLocalBounds(), pixelScale, [&] (juce::Graphics& g)
+                        }, deviceArea).getClippedImage (deviceArea);
+                        const auto direct = render (window, pixelScale, [&] (juce::Graphics& g)
                         {
                             g.setColour (juce::Colours::white);
-                            g.drawImage (editor.background, editor.getLocalBounds().toFloat(),
-                                         juce::RectanglePlacement::stretchToFit, false);
-                            g.setOrigin (area.getPosition());
+                            g.drawImage (editor.background, window.toFloat(), juce::RectanglePlacement::stretchToFit, false);
+                            g.setOrigin (display.getPosition());
                             display.paintDirect (g);
-                        }).getClippedImage (scaled (area, pixelScale));
+                        }).getClippedImage (deviceArea);
                         expectSamePicture (layered, direct,
                                            std::string (form == juce::AudioProcessor::wrapperType_Standalone ? "standalone"
                                                                                                            : "plug-in")
-                                               + " window " + std::to_string (883 * size) + " wide, pixel scale "
-                                               + std::to_string (pixelScale) + ", " + state.name + ", frame "
-                                               + std::to_string (frame));
+                                               + " window, " + describe (size, pixelScale, state, frame));
                         display.timerCallback();
                     }
                 }
     }
+}
+
+// Kept images follow the image they were made from, and go when frames are drawn directly.
+TEST (FrameLayers, KeptImagesFollowTheirSourceAndGoWhenDrawingDirectly)
+{
+    auto processor = makeProcessor (juce::AudioProcessor::wrapperType_VST3);
+    TARNSynthZivoEditor editor (*processor);
+    editor.waveformDisplay.stopTimer();
+
+    const auto pixelAt = [&] (juce::Point<int> p)
+    {
+        return render (editor.getLocalBounds(), 1.0f, [&] (juce::Graphics& g) { editor.paintEntireComponent (g, true); })
+            .getPixelAt (p.x, p.y);
+    };
+
+    // Another artwork at the same size shows at once.
+    EXPECT_NE (pixelAt ({ 5, 300 }), juce::Colours::red);
+    juce::Image red (juce::Image::RGB, 64, 64, true);
+    red.clear (red.getBounds(), juce::Colours::red);
+    editor.background = red;
+    EXPECT_EQ (pixelAt ({ 5, 300 }), juce::Colours::red);
+
+    // Drawn through a rotation nothing lines up with device pixels: the display keeps no images.
+    EXPECT_GT (editor.waveformDisplay.keptImageBytes(), 0u);
+    render (editor.getLocalBounds(), 1.0f, [&] (juce::Graphics& g)
+    {
+        g.addTransform (juce::AffineTransform::rotation (0.1f));
+        editor.paintEntireComponent (g, true);
+    });
+    EXPECT_EQ (editor.waveformDisplay.keptImageBytes(), 0u);
+}
+
+// Rows move only between images of one size and format; anything else is refused untouched.
+TEST (FrameLayers, RowsMoveOnlyBetweenImagesOfOneShape)
+{
+    const auto filled = [] (int w, int h, juce::Image::PixelFormat format, juce::Colour c)
+    {
+        juce::Image image (format, w, h, false, juce::SoftwareImageType());
+        image.clear (image.getBounds(), c);
+        return image;
+    };
+    const auto blue = juce::Colours::blue, red = juce::Colours::red;
+
+    auto target = filled (40, 30, juce::Image::ARGB, blue);
+    for (const auto& other : { filled (40, 31, juce::Image::ARGB, red), filled (39, 30, juce::Image::ARGB, red),
+                               filled (40, 30, juce::Image::RGB, red), juce::Image() })
+    {
+        EXPECT_FALSE (copyRows (other, target, { 0, 30 }));
+        EXPECT_FALSE (blendRows (target, other, { 0, 30 }));
+    }
+    EXPECT_EQ (target.getPixelAt (39, 29), blue);
+
+    // Rows past either end are left out.
+    const auto source = filled (40, 30, juce::Image::ARGB, red);
+    EXPECT_TRUE (copyRows (source, target, { 25, 1000 }));
+    EXPECT_TRUE (blendRows (target, source, { -1000, 2 }));
+    EXPECT_EQ (target.getPixelAt (0, 1), red);
+    EXPECT_EQ (target.getPixelAt (0, 10), blue);
+    EXPECT_EQ (target.getPixelAt (0, 29), red);
 }

@@ -1,0 +1,118 @@
+#include "PixelGrid.h"
+
+#include <cmath>
+
+namespace
+{
+using SoftwareContext = juce::RenderingHelpers::StackBasedLowLevelGraphicsContext<juce::RenderingHelpers::SoftwareRendererSavedState>;
+
+// The software renderer keeps its transform in a protected stack of saved states. A pointer to
+// that member, formed in a class derived from the renderer, reads it from any renderer.
+struct SavedStates : SoftwareContext
+{
+    static constexpr auto member = &SavedStates::stack;
+};
+
+// The part of a device position past its whole pixel, in the renderer's 1/256 steps, so that one
+// place reached by different sums of the same transforms gives one grid.
+float fractionOf (float position) noexcept
+{
+    const auto steps = std::round ((position - std::floor (position)) * 256.0f);
+    return steps >= 256.0f ? 0.0f : steps / 256.0f;
+}
+
+bool isWhole (float v) noexcept
+{
+    return std::abs (v - std::round (v)) < 1.0e-3f;
+}
+
+// Device pixels are at most this many per component pixel, and at least its inverse: beyond, a
+// kept image would be absurdly large or small, and direct drawing serves.
+constexpr float largestScale = 16.0f;
+} // namespace
+
+PixelGrid PixelGrid::of (juce::Graphics& g)
+{
+    PixelGrid grid;
+    auto& context = g.getInternalContext();
+    grid.scale = context.getPhysicalPixelScaleFactor();
+
+    if (auto* software = dynamic_cast<SoftwareContext*> (&context))
+    {
+        const auto t = (software->*SavedStates::member)->transform.getTransform();
+
+        // Only a plain scale with a shift puts component pixels on a grid of device pixels.
+        if (juce::exactlyEqual (t.mat01, 0.0f) && juce::exactlyEqual (t.mat10, 0.0f) && t.mat00 > 0.0f
+            && std::abs (t.mat00 - t.mat11) <= 1.0e-5f * t.mat00)
+        {
+            grid.scale = t.mat00;
+            grid.offset = { fractionOf (t.mat02), fractionOf (t.mat12) };
+            grid.exact = true;
+        }
+        else
+        {
+            grid.scale = 0.0f; // rotated or stretched: nothing lines up
+        }
+    }
+
+    return grid;
+}
+
+bool PixelGrid::keepsImagesSharp() const noexcept
+{
+    if (! (scale >= 1.0f / largestScale && scale <= largestScale))
+        return false;
+
+    return exact || isWhole (scale);
+}
+
+juce::Rectangle<int> PixelGrid::imageBounds (juce::Point<int> size) const noexcept
+{
+    return { (int) std::ceil (offset.x + (float) size.x * scale), (int) std::ceil (offset.y + (float) size.y * scale) };
+}
+
+juce::AffineTransform PixelGrid::toImage() const noexcept
+{
+    return juce::AffineTransform::scale (scale).translated (offset);
+}
+
+juce::Range<int> PixelGrid::imageRows (float top, float bottom, juce::Range<int> limit) const noexcept
+{
+    const auto first = (int) std::floor (top * scale + offset.y);
+    const auto end = (int) std::ceil (bottom * scale + offset.y);
+    return juce::Range<int> (first, juce::jmax (first, end)).getIntersectionWith (limit);
+}
+
+juce::Range<int> PixelGrid::componentRows (juce::Range<int> rows) const noexcept
+{
+    if (rows.isEmpty())
+        return {};
+
+    const auto first = (int) std::floor (((float) rows.getStart() - offset.y) / scale);
+    const auto end = (int) std::ceil (((float) rows.getEnd() - offset.y) / scale);
+    return { first, juce::jmax (first, end) };
+}
+
+bool PixelGrid::operator== (const PixelGrid& other) const noexcept
+{
+    return juce::exactlyEqual (scale, other.scale) && juce::exactlyEqual (offset.x, other.offset.x)
+           && juce::exactlyEqual (offset.y, other.offset.y) && exact == other.exact;
+}
+
+void drawOnImage (juce::Graphics& g, const PixelGrid& grid)
+{
+    g.addTransform (grid.toImage());
+}
+
+void layIn (juce::Graphics& g, const juce::Image& image, const PixelGrid& grid)
+{
+    if (! image.isValid())
+        return;
+
+    juce::Graphics::ScopedSaveState save (g);
+    g.setOpacity (1.0f);
+    // The image's pixels already are device pixels; low quality makes the renderer take the
+    // shift to the nearest whole pixel instead of resampling for a rounding error.
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    g.drawImageTransformed (image, grid.toImage().inverted());
+}
