@@ -11,6 +11,7 @@
 // --seconds length of one measured stretch                           default 10
 // --repeat  measured stretches; the median is printed last           default 3
 // --host-only  the same window with nothing in it: what the host costs without the plug-in
+// --bundle  another build's VST3 bundle to load (to compare builds)    default this build's
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -75,10 +76,12 @@ int main (int argc, char** argv)
 
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile (types, ZIVO_VST3_BUNDLE);
+    const auto bundleAt = args.indexOf ("--bundle");
+    const auto bundle = bundleAt >= 0 && bundleAt + 1 < args.size() ? args[bundleAt + 1] : juce::String (ZIVO_VST3_BUNDLE);
+    format.findAllTypesForFile (types, bundle);
     if (types.isEmpty())
     {
-        std::fprintf (stderr, "no plug-in in %s\n", ZIVO_VST3_BUNDLE);
+        std::fprintf (stderr, "no plug-in in %s\n", bundle.toRawUTF8());
         return 1;
     }
 

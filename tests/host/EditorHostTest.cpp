@@ -111,3 +111,35 @@ TEST (EditorHost, OpensResizesAndClosesInARealWindow)
     instance->releaseResources();
     instance.reset();
 }
+
+// A host on a high-density screen hands the plug-in its content scale: the view grows by it, whole
+// or fractional, above 1 or below, and the editor keeps painting its animated display there.
+TEST (EditorHost, FollowsTheHostsContentScale)
+{
+    zivo::test::tolerateXErrors();
+    auto instance = loadBuiltPlugin();
+    ASSERT_NE (instance, nullptr);
+    instance->prepareToPlay (44100.0, 512);
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    {
+        HostWindow window;
+        window.setContentNonOwned (editor.get(), true);
+        window.setVisible (true);
+        pumpMessages (200);
+
+        for (const float scale : { 1.25f, 1.5f, 2.0f, 0.75f, 1.0f })
+        {
+            editor->setScaleFactor (scale);
+            pumpMessages (300);
+            // The wrapper rounds the view's size outwards by a pixel or two.
+            EXPECT_NEAR ((float) editor->getWidth() / scale, 883.0f, 3.0f) << scale;
+            EXPECT_NEAR ((float) editor->getHeight() / scale, 589.0f, 3.0f) << scale;
+        }
+
+        window.clearContentComponent();
+    }
+    editor.reset();
+    instance->releaseResources();
+}
