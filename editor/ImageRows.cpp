@@ -2,17 +2,16 @@
 
 #include <cstring>
 
+namespace
+{
 bool haveOneShape (const juce::Image& a, const juce::Image& b)
 {
     return a.isValid() && b.isValid() && a.getBounds() == b.getBounds() && a.getFormat() == juce::Image::ARGB
            && b.getFormat() == juce::Image::ARGB;
 }
+} // namespace
 
-namespace
-{
-// Runs `row` (destination line, source line, pixels) over some rows of two images of one shape.
-template <typename RowFunction>
-bool forRows (juce::Image& target, const juce::Image& source, juce::Range<int> rows, RowFunction&& row)
+bool forEachRow (juce::Image& target, const juce::Image& source, juce::Range<int> rows, const RowFunction& row)
 {
     if (! haveOneShape (target, source))
         return false;
@@ -28,16 +27,16 @@ bool forRows (juce::Image& target, const juce::Image& source, juce::Range<int> r
         return false;
 
     for (int y = 0; y < rows.getLength(); ++y)
-        row (to.getLinePointer (y), from.getLinePointer (y), to.width);
+        row (rows.getStart() + y, reinterpret_cast<juce::PixelARGB*> (to.getLinePointer (y)),
+             reinterpret_cast<const juce::PixelARGB*> (from.getLinePointer (y)), to.width);
     return true;
 }
-} // namespace
 
 bool copyRows (const juce::Image& source, juce::Image& target, juce::Range<int> rows)
 {
-    return forRows (target, source, rows, [] (std::uint8_t* dest, const std::uint8_t* src, int pixels)
+    return forEachRow (target, source, rows, [] (int, juce::PixelARGB* dest, const juce::PixelARGB* src, int pixels)
     {
-        std::memcpy (dest, src, (size_t) pixels * 4);
+        std::memcpy (dest, src, (size_t) pixels * sizeof (juce::PixelARGB));
     });
 }
 
@@ -46,8 +45,10 @@ bool blendRows (juce::Image& target, const juce::Image& layer, juce::Range<int> 
     // out = min (255, src + dest * (256 - srcAlpha) / 256), truncated; written per byte so that
     // the compiler can vectorise it.
     static_assert (juce::PixelARGB::indexA == 3, "alpha is the fourth byte of a pixel");
-    return forRows (target, layer, rows, [] (std::uint8_t* __restrict dest, const std::uint8_t* __restrict src, int pixels)
+    return forEachRow (target, layer, rows, [] (int, juce::PixelARGB* destPixels, const juce::PixelARGB* srcPixels, int pixels)
     {
+        auto* __restrict dest = reinterpret_cast<std::uint8_t*> (destPixels);
+        const auto* __restrict src = reinterpret_cast<const std::uint8_t*> (srcPixels);
         for (int i = 0; i < pixels; ++i)
         {
             const unsigned keep = 256u - src[4 * i + 3];

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <juce_graphics/juce_graphics.h>
+#include <functional>
 
 // Whole rows of pixels moved between two ARGB images of one size, for images kept between frames.
-// Both check the images first: when they differ in size or format nothing is touched and the
+// Each checks the images first: when they differ in size or format nothing is touched and the
 // answer is false, so a caller draws another way instead of writing past an image.
 
-// Whether two images are valid ARGB images of one size, between which rows can move.
-bool haveOneShape (const juce::Image& a, const juce::Image& b);
+// Runs `row` over some rows of two such images, with the row's index, the target's pixels and the
+// source's. Rows past either end are left out; nothing is touched when the shapes differ.
+using RowFunction = std::function<void (int y, juce::PixelARGB* target, const juce::PixelARGB* source, int pixels)>;
+bool forEachRow (juce::Image& target, const juce::Image& source, juce::Range<int> rows, const RowFunction& row);
 
 // Copies rows of `source` over the same rows of `target`.
 bool copyRows (const juce::Image& source, juce::Image& target, juce::Range<int> rows);

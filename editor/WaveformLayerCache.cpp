@@ -183,27 +183,14 @@ bool WaveformLayerCache::compose (juce::Image& target, Rows rows, const Waveform
 // it whole), so where the ellipse covers a pixel fully the screen's pixel simply replaces it.
 bool WaveformLayerCache::layScreenIn (juce::Image& target, Rows rows) const
 {
-    if (! (haveOneShape (target, screen) && screenSpans.size() == (size_t) target.getHeight()
-           && screenCoverage.size() == (size_t) target.getWidth() * (size_t) target.getHeight()))
+    if (screenSpans.size() != (size_t) target.getHeight()
+        || screenCoverage.size() != (size_t) target.getWidth() * (size_t) target.getHeight())
         return false;
 
-    rows = rows.getIntersectionWith ({ 0, target.getHeight() });
-    if (rows.isEmpty())
-        return true;
-
-    const juce::Image::BitmapData from (screen, 0, rows.getStart(), screen.getWidth(), rows.getLength());
-    juce::Image::BitmapData to (target, 0, rows.getStart(), target.getWidth(), rows.getLength(),
-                                juce::Image::BitmapData::readWrite);
-    if (from.pixelStride != 4 || to.pixelStride != 4)
-        return false;
-
-    for (int y = 0; y < rows.getLength(); ++y)
+    return forEachRow (target, screen, rows, [this] (int y, juce::PixelARGB* dest, const juce::PixelARGB* src, int width)
     {
-        const auto row = (size_t) (rows.getStart() + y);
-        const auto* coverage = screenCoverage.data() + row * (size_t) target.getWidth();
-        auto* dest = reinterpret_cast<juce::PixelARGB*> (to.getLinePointer (y));
-        const auto* src = reinterpret_cast<const juce::PixelARGB*> (from.getLinePointer (y));
-        const auto span = screenSpans[row];
+        const auto* coverage = screenCoverage.data() + (size_t) y * (size_t) width;
+        const auto span = screenSpans[(size_t) y];
 
         for (int x = span.getStart(); x < span.getEnd();)
         {
@@ -222,8 +209,7 @@ bool WaveformLayerCache::layScreenIn (juce::Image& target, Rows rows) const
                 ++x;
             }
         }
-    }
-    return true;
+    });
 }
 
 std::optional<juce::Rectangle<int>> WaveformLayerCache::paint (juce::Graphics& g, const WaveformDisplay& d,
