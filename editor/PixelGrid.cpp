@@ -51,7 +51,7 @@ PixelGrid PixelGrid::of (juce::Graphics& g)
         }
         else
         {
-            grid.scale = 0.0f; // rotated or stretched: nothing lines up
+            grid.skewed = true;
         }
     }
 
@@ -60,7 +60,7 @@ PixelGrid PixelGrid::of (juce::Graphics& g)
 
 bool PixelGrid::keepsImagesSharp() const noexcept
 {
-    if (! (scale >= 1.0f / largestScale && scale <= largestScale))
+    if (skewed || ! (scale >= 1.0f / largestScale && scale <= largestScale))
         return false;
 
     return exact || isWhole (scale);
@@ -96,7 +96,7 @@ juce::Range<int> PixelGrid::componentRows (juce::Range<int> rows) const noexcept
 bool PixelGrid::operator== (const PixelGrid& other) const noexcept
 {
     return juce::exactlyEqual (scale, other.scale) && juce::exactlyEqual (offset.x, other.offset.x)
-           && juce::exactlyEqual (offset.y, other.offset.y) && exact == other.exact;
+           && juce::exactlyEqual (offset.y, other.offset.y) && exact == other.exact && skewed == other.skewed;
 }
 
 void drawOnImage (juce::Graphics& g, const PixelGrid& grid)

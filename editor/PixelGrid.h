@@ -11,6 +11,7 @@ struct PixelGrid
     float scale = 1.0f;        // device pixels per component pixel
     juce::Point<float> offset; // the origin's place inside its device pixel, 0 up to 1 each way
     bool exact = false;        // read from the renderer; otherwise a whole-pixel origin is assumed
+    bool skewed = false;       // rotated or stretched: no image lines up with device pixels
 
     // The grid of what `g` paints into. JUCE's software renderer (every Linux and Windows window,
     // every image) tells its transform; any other context gives its scale with a whole-pixel origin.

@@ -314,6 +314,17 @@ TEST (FrameLayers, KeptImagesFollowTheirSourceAndGoWhenDrawingDirectly)
         editor.paintEntireComponent (g, true);
     });
     EXPECT_EQ (editor.waveformDisplay.keptImageBytes(), 0u);
+
+    // Drawn directly through a rotation, the screen is still there: its glow band lights the middle.
+    auto& display = editor.waveformDisplay;
+    display.smoothedLevel = 1.0f;
+    const auto centre = display.getLocalBounds().getCentre();
+    const auto rotated = render (display.getLocalBounds(), 1.0f, [&] (juce::Graphics& g)
+    {
+        g.addTransform (juce::AffineTransform::rotation (0.1f, (float) centre.x, (float) centre.y));
+        display.paint (g);
+    });
+    EXPECT_GT (rotated.getPixelAt (centre.x, centre.y).getRed(), 100);
 }
 
 // Rows move only between images of one size and format; anything else is refused untouched.
