@@ -76,10 +76,10 @@ juce::AffineTransform PixelGrid::toImage() const noexcept
     return juce::AffineTransform::scale (scale).translated (offset);
 }
 
-juce::Range<int> PixelGrid::imageRows (float top, float bottom, juce::Range<int> limit) const noexcept
+juce::Range<int> PixelGrid::imageRows (juce::Range<float> rows, juce::Range<int> limit) const noexcept
 {
-    const auto first = (int) std::floor (top * scale + offset.y);
-    const auto end = (int) std::ceil (bottom * scale + offset.y);
+    const auto first = (int) std::floor (rows.getStart() * scale + offset.y);
+    const auto end = (int) std::ceil (rows.getEnd() * scale + offset.y);
     return juce::Range<int> (first, juce::jmax (first, end)).getIntersectionWith (limit);
 }
 

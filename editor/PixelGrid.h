@@ -27,8 +27,8 @@ struct PixelGrid
     // From component coordinates to the pixels of such an image.
     juce::AffineTransform toImage() const noexcept;
 
-    // Device rows (of such an image) that component rows top up to bottom touch, within `limit`.
-    juce::Range<int> imageRows (float top, float bottom, juce::Range<int> limit) const noexcept;
+    // Device rows (of such an image) that some component rows touch, within `limit`.
+    juce::Range<int> imageRows (juce::Range<float> rows, juce::Range<int> limit) const noexcept;
 
     // Component rows that cover the image rows given, rounded outwards.
     juce::Range<int> componentRows (juce::Range<int> imageRows) const noexcept;

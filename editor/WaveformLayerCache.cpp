@@ -1,10 +1,8 @@
 #include "WaveformLayerCache.h"
 #include "ImageRows.h"
 #include "WaveformDisplay.h"
-#include "WaveformLayers.h"
 
 #include <cstring>
-
 
 namespace
 {
@@ -64,7 +62,6 @@ void WaveformLayerCache::release()
     *this = {};
 }
 
-
 size_t WaveformLayerCache::imageBytes() const
 {
     size_t bytes = 0;
@@ -88,9 +85,10 @@ bool WaveformLayerCache::build (const WaveformDisplay& d, const PixelGrid& gridT
 
     const Geometry geo (d.getLocalBounds().toFloat());
     const Rows all (0, size.getHeight());
+    const auto blank = [&] { return juce::Image (juce::Image::ARGB, size.getWidth(), size.getHeight(), true, juce::SoftwareImageType()); };
     const auto drawn = [&] (auto&& draw)
     {
-        juce::Image image (juce::Image::ARGB, size.getWidth(), size.getHeight(), true, juce::SoftwareImageType());
+        auto image = blank();
         drawOn (image, grid, all, draw);
         return image;
     };
@@ -107,9 +105,9 @@ bool WaveformLayerCache::build (const WaveformDisplay& d, const PixelGrid& gridT
     vignette = drawn ([&] (juce::Graphics& g) { drawVignette (g, geo); });
     glass = drawn ([&] (juce::Graphics& g) { drawGlassAndRim (g, geo); });
     edges = drawn ([&] (juce::Graphics& g) { drawEdges (g, geo); });
-    screen = drawn ([] (juce::Graphics&) {});
-    still = drawn ([] (juce::Graphics&) {});
-    frame = drawn ([] (juce::Graphics&) {});
+    screen = blank();
+    still = blank();
+    frame = blank();
 
     // Where and how strongly the screen ellipse covers each pixel, exactly as the renderer fills it.
     screenCoverage.assign ((size_t) size.getWidth() * (size_t) size.getHeight(), 0);
@@ -139,12 +137,9 @@ bool WaveformLayerCache::build (const WaveformDisplay& d, const PixelGrid& gridT
 
 // The band's rows of the backing: the screen's background again, the band in the look's colour
 // and level, and the scan lines over it.
-bool WaveformLayerCache::updateBacking (const WaveformDisplay& d, const Look& look)
+bool WaveformLayerCache::updateBacking (const WaveformLayers::Geometry& geo, Rows band, const Look& look)
 {
     using namespace WaveformLayers;
-    const Geometry geo (d.getLocalBounds().toFloat());
-    const auto band = grid.imageRows (glowBandRows (geo).getStart(), glowBandRows (geo).getEnd(), { 0, backing.getHeight() });
-
     if (! copyRows (base, backing, band))
         return false;
 
@@ -159,7 +154,8 @@ bool WaveformLayerCache::updateBacking (const WaveformDisplay& d, const Look& lo
 
 // Some rows of a frame, in paint order: the screen on its layer (with the wave when there is one),
 // vignette and glass over it, then the bezel under it and the edges over it.
-bool WaveformLayerCache::compose (juce::Image& target, Rows rows, const WaveformDisplay* withWave)
+bool WaveformLayerCache::compose (juce::Image& target, Rows rows, const WaveformLayers::Geometry& geo,
+                                  const WaveformDisplay* withWave)
 {
     using namespace WaveformLayers;
     if (rows.isEmpty())
@@ -168,7 +164,6 @@ bool WaveformLayerCache::compose (juce::Image& target, Rows rows, const Waveform
     if (! copyRows (backing, screen, rows))
         return false;
 
-    const Geometry geo (juce::Rectangle<int> (bounds.getWidth(), bounds.getHeight()).toFloat());
     if (withWave != nullptr)
         drawOn (screen, grid, rows, [&] (juce::Graphics& g) { drawWave (g, geo, *withWave); });
 
@@ -223,10 +218,8 @@ std::optional<juce::Rectangle<int>> WaveformLayerCache::paint (juce::Graphics& g
     const Geometry geo (d.getLocalBounds().toFloat());
     const Rows all (0, frame.getHeight());
     const auto look = lookOf (d);
-    const auto bandRange = glowBandRows (geo);
-    const auto band = grid.imageRows (bandRange.getStart(), bandRange.getEnd(), all);
-    const auto waveRange = waveRows (geo, d);
-    const auto wave = grid.imageRows (waveRange.getStart(), waveRange.getEnd(), all);
+    const auto band = grid.imageRows (glowBandRows (geo), all);
+    const auto wave = grid.imageRows (waveRows (geo, d), all);
 
     const auto ok = [this] (bool done)
     {
@@ -235,14 +228,14 @@ std::optional<juce::Rectangle<int>> WaveformLayerCache::paint (juce::Graphics& g
         return done;
     };
 
-    if (backingLook != look && ! ok (updateBacking (d, look)))
+    if (backingLook != look && ! ok (updateBacking (geo, band, look)))
         return {};
 
     // The frame without the wave follows a new look once it has held for a frame: while the level
     // eases every frame, the band's rows are composed with the wave instead of twice.
     if (! stillLook.has_value() || (stillLook != look && frameLook == look))
     {
-        if (! ok (compose (still, stillLook.has_value() ? band : all, nullptr)))
+        if (! ok (compose (still, stillLook.has_value() ? band : all, geo, nullptr)))
             return {};
         stillLook = look;
     }
@@ -256,7 +249,7 @@ std::optional<juce::Rectangle<int>> WaveformLayerCache::paint (juce::Graphics& g
         if (! restore.isEmpty() && ! ok (copyRows (still, frame, restore)))
             return {};
 
-    if (! ok (compose (frame, rows, &d)))
+    if (! ok (compose (frame, rows, geo, &d)))
         return {};
 
     frameWaveRows = rows;
@@ -272,7 +265,7 @@ juce::Rectangle<int> WaveformLayerCache::changedArea (const WaveformDisplay& d) 
         return whole;
 
     const auto reach = WaveformLayers::waveRows (WaveformLayers::Geometry (whole.toFloat()), d);
-    return componentArea (hull (frameWaveRows, grid.imageRows (reach.getStart(), reach.getEnd(), { 0, frame.getHeight() })));
+    return componentArea (hull (frameWaveRows, grid.imageRows (reach, { 0, frame.getHeight() })));
 }
 
 juce::Rectangle<int> WaveformLayerCache::componentArea (Rows rows) const

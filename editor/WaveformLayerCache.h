@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "PixelGrid.h"
+#include "WaveformLayers.h"
 
 class WaveformDisplay;
 
@@ -45,8 +46,9 @@ private:
 
     static Look lookOf (const WaveformDisplay& d);
     bool build (const WaveformDisplay& d, const PixelGrid& grid);
-    bool updateBacking (const WaveformDisplay& d, const Look& look);
-    bool compose (juce::Image& target, juce::Range<int> rows, const WaveformDisplay* withWave);
+    bool updateBacking (const WaveformLayers::Geometry& geo, juce::Range<int> band, const Look& look);
+    bool compose (juce::Image& target, juce::Range<int> rows, const WaveformLayers::Geometry& geo,
+                  const WaveformDisplay* withWave);
     juce::Rectangle<int> componentArea (juce::Range<int> rows) const;
 
     // What the images were made for.
