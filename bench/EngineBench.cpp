@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include "FactoryPresets.h"
+#include "presets/FactoryPresets.h"
 #include "JunoChorus.h"
 #include "PluginProcessor.h"
 #include "SynthVoice.h"

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "PluginEditor.h"
-#include "WaveformDisplay.h"
+#include "display/WaveformDisplay.h"
 #include "unit/ProcessorForWrapper.h"
 
 namespace

@@ -1,6 +1,6 @@
 #include "PluginEditor.h"
 #include "DesignLayout.h"
-#include "PixelGrid.h"
+#include "display/PixelGrid.h"
 
 namespace DL = DesignLayout;
 

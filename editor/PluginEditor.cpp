@@ -1,7 +1,7 @@
 #include "PluginEditor.h"
 
 #include "BinaryData.h"
-#include "FactoryPresets.h"
+#include "presets/FactoryPresets.h"
 
 #include <cmath>
 

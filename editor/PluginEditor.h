@@ -11,12 +11,12 @@
 #include "LookAndFeel.h"
 #include "MenuItems.h"
 #include "Palette.h"
-#include "PixelGrid.h"
+#include "display/PixelGrid.h"
 #include "PluginProcessor.h"
-#include "PresetDialogs.h"
-#include "PresetDisplay.h"
-#include "UserPresetFile.h"
-#include "WaveformDisplay.h"
+#include "presets/PresetDialogs.h"
+#include "presets/PresetDisplay.h"
+#include "presets/UserPresetFile.h"
+#include "display/WaveformDisplay.h"
 
 // The plug-in's window. Every control, panel and overlay is a member, destroyed in reverse
 // order of declaration. Each attachment and value label is declared after the control it

@@ -3,7 +3,7 @@
 // The sounds the regression test and the benchmark play: a factory preset applied as the editor
 // applies it, and the setting with every stage at work.
 
-#include "FactoryPresets.h"
+#include "presets/FactoryPresets.h"
 #include "PluginProcessor.h"
 #include "support/Parameters.h"
 

@@ -3,7 +3,7 @@
 // Each field of a factory preset row and the parameter it goes to, in the order applying a preset
 // writes them: the chorus mode comes last, after the filter.
 
-#include "FactoryPresets.h"
+#include "presets/FactoryPresets.h"
 
 namespace zivo::test
 {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "FactoryPresetFields.h"
-#include "FactoryPresets.h"
+#include "presets/FactoryPresets.h"
 #include "PluginProcessor.h"
 
 using zivo::test::kFactoryPresetFields;

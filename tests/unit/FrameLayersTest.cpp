@@ -2,13 +2,13 @@
 
 #include <functional>
 
-#include "ImageRows.h"
-#include "PixelGrid.h"
+#include "display/ImageRows.h"
+#include "display/PixelGrid.h"
 #include "PluginEditor.h"
 #include "PluginProcessor.h"
 #include "ProcessorForWrapper.h"
-#include "WaveformDisplay.h"
-#include "WaveformLayerCache.h"
+#include "display/WaveformDisplay.h"
+#include "display/WaveformLayerCache.h"
 
 // The display and the window behind it keep what never changes at a given size in images on the
 // device's pixel grid and lay them in at every frame. These tests paint the same frames with every

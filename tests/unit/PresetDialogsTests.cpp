@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "OnDesktop.h"
-#include "PresetDialogs.h"
+#include "presets/PresetDialogs.h"
 
 using zivo::test::OnDesktop;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "FactoryPresets.h"
-#include "PresetDisplay.h"
+#include "presets/FactoryPresets.h"
+#include "presets/PresetDisplay.h"
 
 namespace
 {

@@ -8,7 +8,7 @@
 
 #include "PluginEditor.h"
 #include "PluginProcessor.h"
-#include "UserPresetFile.h"
+#include "presets/UserPresetFile.h"
 
 #include "HostedEditor.h"
 #include "OnDesktop.h"

@@ -1,7 +1,7 @@
 #include "PresetMenuTestRig.h"
 
 #include "FactoryPresetFields.h"
-#include "FactoryPresets.h"
+#include "presets/FactoryPresets.h"
 
 #include <climits>
 

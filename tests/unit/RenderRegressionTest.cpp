@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "FactoryPresets.h"
+#include "presets/FactoryPresets.h"
 #include "PluginProcessor.h"
 #include "support/Sounds.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PluginProcessor.h"
-#include "UserPresetFile.h"
+#include "presets/UserPresetFile.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "WaveformDisplay.h"
+#include "display/WaveformDisplay.h"
 
 namespace
 {

@@ -13,8 +13,10 @@ struct PixelGrid
     bool exact = false;        // read from the renderer; otherwise a whole-pixel origin is assumed
     bool skewed = false;       // rotated or stretched: no image lines up with device pixels
 
-    // The grid of what `g` paints into. JUCE's software renderer (every Linux and Windows window,
-    // every image) tells its transform; any other context gives its scale with a whole-pixel origin.
+    // The grid of what `g` paints into. JUCE's software renderer (Linux windows, and images drawn
+    // in software) tells its transform; any other context (macOS windows, and Windows windows,
+    // which JUCE 8 draws through Direct2D by default) gives its scale with a whole-pixel origin,
+    // so there images are kept only at whole scales.
     static PixelGrid of (juce::Graphics& g);
 
     // Whether images made on this grid land on whole device pixels: always on a grid read from the
