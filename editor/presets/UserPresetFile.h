@@ -71,18 +71,19 @@ public:
 
     struct Outcome
     {
-        juce::ValueTree store;  // the store with the changes made
-        juce::ValueTree onDisk; // the store as the file holds it afterwards, as far as known
-        bool written;           // false while the changes are still to be written
-        juce::String problem;   // when not written: why, in the system's words where it gives any
-        std::vector<Change> unwritten; // when not written: the changes still to be made, now replays
+        juce::ValueTree store;         // the store with the changes made
+        juce::ValueTree onDisk;        // the store as the file holds it afterwards, as far as known
+        bool written;                  // false while the changes are still to be written
+        juce::String problem;          // when not written: why, in the system's words where it gives any
+        std::vector<Change> unwritten; // when not written: the changes that still count, now replays
     };
 
     // Makes `changes`, in order, to the store as the file holds it now (presets saved meanwhile by
     // another instance survive) and writes the result over the file. When the file is missing or
     // unreadable, `lastOnDisk` (the store as last read or written) is the starting point instead.
     // An unreadable file is set aside first; when it cannot be, nothing is written. Nothing is
-    // written only when the file already holds the result (a missing file holds no presets).
+    // written only when the file already holds the result (a missing file holds no presets). A
+    // replayed save that meets a preset of its name saved at or after it is dropped for good.
     Outcome write (const juce::ValueTree& lastOnDisk, const std::vector<Change>& changes) const;
 
     // While alive, baseFolder() answers `folder` (tests keep the user's real folder untouched).
