@@ -1,5 +1,6 @@
 #include "UserPresetFile.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 
