@@ -1,11 +1,13 @@
 #include "UserPresetFile.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
 
 const juce::Identifier UserPresetFile::storeType { "TARNUserPresets" };
 const juce::Identifier UserPresetFile::legacyStoreType { "DunmirZivoUserPresets" };
 const juce::Identifier UserPresetFile::nameProperty { "userPresetName" };
+const juce::Identifier UserPresetFile::savedAtProperty { "userPresetSavedAt" };
 
 namespace
 {
@@ -34,9 +36,53 @@ bool setAside (const juce::File& file)
     }
 }
 
-// The preset the user chose, as it now sits in `store`: same name, the same content preferred
-// (required when `sameContentOnly`), then the one nearest its old position. -1 when none is left.
-int findChosen (const juce::ValueTree& store, const juce::ValueTree& chosen, int oldIndex, bool sameContentOnly)
+// Now, in milliseconds since 1970 UTC, and later than any time given before in this process,
+// so two saves within one millisecond still keep their order.
+juce::int64 nextSaveTime()
+{
+    static juce::int64 last = 0;
+    last = std::max (last + 1, juce::Time::currentTimeMillis());
+    return last;
+}
+
+// Both trees alike with every property compared as the text a file holds: a value kept in memory
+// is a number, the same value read back is text, and juce::var compares those two loosely.
+bool sameAsText (const juce::ValueTree& a, const juce::ValueTree& b)
+{
+    if (a.getType() != b.getType() || a.getNumProperties() != b.getNumProperties()
+        || a.getNumChildren() != b.getNumChildren())
+        return false;
+
+    for (int i = 0; i < a.getNumProperties(); ++i)
+    {
+        const auto name = a.getPropertyName (i);
+
+        if (! b.hasProperty (name) || a.getProperty (name).toString() != b.getProperty (name).toString())
+            return false;
+    }
+
+    for (int i = 0; i < a.getNumChildren(); ++i)
+        if (! sameAsText (a.getChild (i), b.getChild (i)))
+            return false;
+
+    return true;
+}
+
+// Whether `candidate` is the very preset `chosen` was copied from: the same saved time, or for a
+// preset without one, the same content.
+bool isVeryPreset (const juce::ValueTree& candidate, const juce::ValueTree& chosen)
+{
+    const auto time = UserPresetFile::savedTimeOf (chosen);
+
+    if (UserPresetFile::savedTimeOf (candidate) != time)
+        return false;
+
+    return time != 0 || sameAsText (candidate, chosen);
+}
+
+// The preset the user chose, as it now sits in `store`: same name, the very preset preferred
+// (required when `veryPresetOnly`), then the one nearest its old position. -1 when none is left.
+int findChosen (const juce::ValueTree& store, const juce::ValueTree& chosen, int oldIndex, bool veryPresetOnly)
 {
     const auto name = nameOf (chosen);
     int best = -1;
@@ -50,9 +96,9 @@ int findChosen (const juce::ValueTree& store, const juce::ValueTree& chosen, int
         if (nameOf (candidate) != name)
             continue;
 
-        const bool same = candidate.isEquivalentTo (chosen);
+        const bool same = isVeryPreset (candidate, chosen);
 
-        if (sameContentOnly && ! same)
+        if (veryPresetOnly && ! same)
             continue;
 
         const int distance = std::abs (i - oldIndex);
@@ -75,17 +121,6 @@ int firstNamed (const juce::ValueTree& store, const juce::String& name)
             return i;
 
     return -1;
-}
-
-// Whether any of `presets` (a store's children or a list) is equivalent to `preset`.
-template <typename Presets>
-bool holdsEquivalent (const Presets& presets, const juce::ValueTree& preset)
-{
-    for (const auto& p : presets)
-        if (p.isEquivalentTo (preset))
-            return true;
-
-    return false;
 }
 } // namespace
 
@@ -161,6 +196,7 @@ UserPresetFile::Change UserPresetFile::Change::save (const juce::ValueTree& stat
 {
     auto preset = state.createCopy();
     preset.setProperty (nameProperty, name, nullptr);
+    preset.setProperty (savedAtProperty, nextSaveTime(), nullptr);
     return { Kind::save, preset, -1 };
 }
 
@@ -169,13 +205,7 @@ UserPresetFile::Change UserPresetFile::Change::remove (const juce::ValueTree& sh
     return { Kind::remove, shown.getChild (index).createCopy(), index };
 }
 
-void UserPresetFile::Change::failedOn (const juce::ValueTree& onDisk)
-{
-    if (! isReplay())
-        firstTriedOn = onDisk;
-}
-
-void UserPresetFile::Change::applyTo (juce::ValueTree& store, juce::Array<juce::ValueTree>& savedEarlier) const
+bool UserPresetFile::Change::applyTo (juce::ValueTree& store) const
 {
     if (kind == Kind::save)
     {
@@ -183,25 +213,36 @@ void UserPresetFile::Change::applyTo (juce::ValueTree& store, juce::Array<juce::
 
         if (existing >= 0)
         {
-            // Written by another window after this save was first tried: the later save stays.
-            const auto current = store.getChild (existing);
-            if (isReplay() && ! holdsEquivalent (firstTriedOn, current) && ! holdsEquivalent (savedEarlier, current))
-                return;
+            // Saved by another window at or after the time this save was made: that one stays.
+            if (isReplay() && savedTimeOf (store.getChild (existing)) >= savedTimeOf (preset))
+                return false;
 
             store.removeChild (existing, nullptr);
         }
 
         // A copy: the change may be made again on another store.
         store.addChild (preset.createCopy(), -1, nullptr);
-        savedEarlier.add (preset);
-        return;
+        return true;
     }
 
     if (! preset.isValid())
-        return;
+        return true;
 
     if (const auto found = findChosen (store, preset, index, isReplay()); found >= 0)
         store.removeChild (found, nullptr);
+
+    return true;
+}
+
+juce::int64 UserPresetFile::savedTimeOf (const juce::ValueTree& preset)
+{
+    // Read as text whether it came from the file or from memory; anything but plain digits is no time.
+    const auto text = preset.getProperty (savedAtProperty).toString().trim();
+
+    if (text.isEmpty() || text.length() > 18 || ! text.containsOnly ("0123456789"))
+        return 0;
+
+    return text.getLargeIntValue();
 }
 
 //==============================================================================
@@ -211,22 +252,28 @@ UserPresetFile::Outcome UserPresetFile::write (const juce::ValueTree& lastOnDisk
     const auto onDisk = contents.state == FileState::readable ? contents.store : lastOnDisk;
 
     auto store = onDisk.createCopy();
-    juce::Array<juce::ValueTree> saved;
+    std::vector<Change> stillToWrite;
     for (const auto& change : changes)
-        change.applyTo (store, saved);
+        if (change.applyTo (store))
+            stillToWrite.push_back (change);
 
     // Compared with the file itself, not with this window's memory of it: a file deleted or
     // damaged since must be written again.
-    const bool fileHoldsResult = contents.state == FileState::readable ? store.isEquivalentTo (contents.store)
+    const bool fileHoldsResult = contents.state == FileState::readable ? sameAsText (store, contents.store)
                                                                        : contents.state == FileState::missing
                                                                              && store.getNumChildren() == 0;
     if (fileHoldsResult)
-        return { store, onDisk, true, {} };
+        return { store, onDisk, true, {}, {} };
 
     if (const auto result = writeOver (store, contents.state); result.failed())
-        return { store, onDisk, false, result.getErrorMessage() };
+    {
+        for (auto& change : stillToWrite)
+            change.replay = true;
 
-    return { store, store, true, {} };
+        return { store, onDisk, false, result.getErrorMessage(), std::move (stillToWrite) };
+    }
+
+    return { store, store, true, {}, {} };
 }
 
 juce::Result UserPresetFile::writeOver (const juce::ValueTree& store, FileState state) const

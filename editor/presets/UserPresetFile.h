@@ -17,6 +17,7 @@ public:
     static const juce::Identifier storeType;       // "TARNUserPresets"
     static const juce::Identifier legacyStoreType; // "DunmirZivoUserPresets"
     static const juce::Identifier nameProperty;    // "userPresetName"
+    static const juce::Identifier savedAtProperty; // "userPresetSavedAt"
 
     // The user application-data folder, unless a ScopedBaseFolder is active.
     static juce::File baseFolder();
@@ -35,26 +36,21 @@ public:
     class Change
     {
     public:
-        // `state`, deep-copied and named `name`, replaces the first preset of exactly that name
-        // and goes to the end of the list.
+        // `state`, deep-copied, named `name` and stamped with the time of this call, replaces the
+        // first preset of exactly that name and goes to the end of the list.
         static Change save (const juce::ValueTree& state, const juce::String& name);
 
         // The preset at `index` of `shown` (the list the user chose from) goes, found again by name,
-        // then content, then nearest position; nothing when it is gone already or `index` is outside `shown`.
+        // then the very preset, then nearest position; nothing when it is gone already or `index` is outside `shown`.
         static Change remove (const juce::ValueTree& shown, int index);
 
-        // Called when a write of this change failed, with the store that write started from. From
-        // then on the change is replayed, and a preset another window wrote meanwhile is newer than
-        // it: a replayed delete removes only the very preset chosen (same content), and a replayed
-        // save replaces a preset of its name only when that one was already there at the first try
-        // or was saved by an earlier change of the same write.
-        void failedOn (const juce::ValueTree& onDisk);
+        // Whether a write of this change failed already. A replayed change yields to every later
+        // one, whichever window made it: a replayed save replaces a preset of its name only when
+        // that one was saved earlier, and a replayed delete removes only the very preset chosen.
+        bool isReplay() const { return replay; }
 
-        bool isReplay() const { return firstTriedOn.isValid(); }
-
-        // Makes the change to `store`; `savedEarlier` holds the presets that the earlier changes of
-        // the same write saved, and a save adds its own.
-        void applyTo (juce::ValueTree& store, juce::Array<juce::ValueTree>& savedEarlier) const;
+        // Makes the change to `store`; false when a newer preset of its name makes it obsolete.
+        bool applyTo (juce::ValueTree& store) const;
 
     private:
         enum class Kind { save, remove };
@@ -62,24 +58,32 @@ public:
         Change (Kind kind, const juce::ValueTree& preset, int index);
 
         Kind kind;
-        juce::ValueTree preset;       // saved: the named copy; deleted: a copy of the one chosen
-        int index;                    // deleted: its position in the list it was chosen from
-        juce::ValueTree firstTriedOn; // the store the first, failed write of it started from
+        juce::ValueTree preset; // saved: the named, stamped copy; deleted: a copy of the one chosen
+        int index;              // deleted: its position in the list it was chosen from
+        bool replay = false;
+
+        friend class UserPresetFile;
     };
+
+    // When a preset was saved, in milliseconds since 1970 UTC; 0 (the oldest) for a preset that
+    // carries no readable time, as those of files written before presets recorded it.
+    static juce::int64 savedTimeOf (const juce::ValueTree& preset);
 
     struct Outcome
     {
-        juce::ValueTree store;  // the store with the changes made
-        juce::ValueTree onDisk; // the store as the file holds it afterwards, as far as known
-        bool written;           // false while the changes are still to be written
-        juce::String problem;   // when not written: why, in the system's words where it gives any
+        juce::ValueTree store;         // the store with the changes made
+        juce::ValueTree onDisk;        // the store as the file holds it afterwards, as far as known
+        bool written;                  // false while the changes are still to be written
+        juce::String problem;          // when not written: why, in the system's words where it gives any
+        std::vector<Change> unwritten; // when not written: the changes that still count, now replays
     };
 
     // Makes `changes`, in order, to the store as the file holds it now (presets saved meanwhile by
     // another instance survive) and writes the result over the file. When the file is missing or
     // unreadable, `lastOnDisk` (the store as last read or written) is the starting point instead.
     // An unreadable file is set aside first; when it cannot be, nothing is written. Nothing is
-    // written only when the file already holds the result (a missing file holds no presets).
+    // written only when the file already holds the result (a missing file holds no presets). A
+    // replayed save that meets a preset of its name saved at or after it is dropped for good.
     Outcome write (const juce::ValueTree& lastOnDisk, const std::vector<Change>& changes) const;
 
     // While alive, baseFolder() answers `folder` (tests keep the user's real folder untouched).

@@ -29,16 +29,13 @@ void TARNSynthZivoEditor::saveUserPresetsFile()
 
     userPresets = outcome.store;
     userPresetsOnDisk = outcome.onDisk;
+    unwrittenUserPresetChanges = outcome.unwritten;
 
     if (outcome.written)
     {
-        unwrittenUserPresetChanges.clear();
         presetNotice.setVisible (false);
         return;
     }
-
-    for (auto& change : unwrittenUserPresetChanges)
-        change.failedOn (outcome.onDisk);
 
     presetNotice.title = "Presets not saved";
     presetNotice.message = "Your presets could not be written to\n" + file.getFullPathName() + "\n" + outcome.problem
@@ -77,6 +74,9 @@ void TARNSynthZivoEditor::applyUserPreset (int index)
     // or the host's saved state would no longer restore.
     const juce::Identifier liveType (kParametersType);
     auto copy = stored.createCopy();
+
+    // When it was saved belongs to the file only: neither the sound nor the host's saved state carries it.
+    copy.removeProperty (UserPresetFile::savedAtProperty, nullptr);
 
     if (! copy.hasType (liveType))
     {

@@ -112,11 +112,16 @@ TEST_F (UserPresetFileTest, FileHasTheExactFormat)
     state.setProperty ("presetIndex", 3, nullptr);
     saveInto (store(), juce::ValueTree (UserPresetFile::storeType), "Deep & \"Round\"", state);
 
+    // The saved time: milliseconds since 1970, as digits.
+    const auto savedAt = store().load().getChild (0).getProperty (UserPresetFile::savedAtProperty).toString();
+    EXPECT_TRUE (savedAt.length() >= 13 && savedAt.containsOnly ("0123456789")) << savedAt;
+
     const juce::String expected =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
         "\r\n"
         "<TARNUserPresets>\r\n"
-        "  <Parameters presetIndex=\"3\" userPresetName=\"Deep &amp; &quot;Round&quot;\">\r\n"
+        "  <Parameters presetIndex=\"3\" userPresetName=\"Deep &amp; &quot;Round&quot;\"\r\n"
+        "              userPresetSavedAt=\"" + savedAt + "\">\r\n"
         "    <PARAM id=\"TONE\" value=\"1.0\"/>\r\n"
         "  </Parameters>\r\n"
         "</TARNUserPresets>\r\n";
@@ -292,6 +297,50 @@ TEST_F (UserPresetFileTest, DeleteAmongDuplicatesPrefersTheSameContent)
     ASSERT_EQ (result.getNumChildren(), 1);
     EXPECT_EQ (toneOf (result.getChild (0)), 2.0f);
     EXPECT_EQ (toneOf (store().load().getChild (0)), 2.0f);
+}
+
+TEST_F (UserPresetFileTest, ReplayedSaveReplacesOnlyAPresetOfItsNameSavedEarlier)
+{
+    struct Case
+    {
+        const char* savedAt; // the attribute as the file holds it; nullptr: none
+        bool replaced;
+    };
+
+    const Case cases[] = {
+        { nullptr, true },              // a file from before presets recorded their time: the oldest
+        { "1000", true },               // 1970
+        { "soon", true },               // unreadable times count as none
+        { "4102444800000x", true },     // not a later time either
+        { "4102444800000", false },     // 2100: saved after this one was made
+        { " 4102444800000 ", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        base.deleteRecursively();
+        ASSERT_TRUE (presetFolder().getParentDirectory().createDirectory());
+        ASSERT_TRUE (presetFolder().replaceWithText ("not a folder"));
+
+        const auto failed = store().write (juce::ValueTree (UserPresetFile::storeType),
+                                           { UserPresetFile::Change::save (stateWith (5.0f), "Bass") });
+        ASSERT_FALSE (failed.written);
+        ASSERT_EQ (failed.unwritten.size(), 1u);
+        EXPECT_TRUE (failed.unwritten.front().isReplay());
+
+        // Meanwhile another instance saved "Bass", at the time given.
+        ASSERT_TRUE (presetFolder().deleteFile());
+        const juce::String attribute = c.savedAt != nullptr ? " userPresetSavedAt=\"" + juce::String (c.savedAt) + "\"" : "";
+        writeRaw ("<TARNUserPresets><Parameters userPresetName=\"Bass\"" + attribute
+                  + "><PARAM id=\"TONE\" value=\"1.0\"/></Parameters></TARNUserPresets>");
+
+        const auto result = store().write (failed.store, failed.unwritten);
+        const auto what = c.savedAt != nullptr ? c.savedAt : "none";
+        EXPECT_TRUE (result.written) << what;
+        ASSERT_EQ (UserPresetFile::getNames (store().load()), names ({ "Bass" })) << what;
+        EXPECT_EQ (toneOf (store().load().getChild (0)), c.replaced ? 5.0f : 1.0f) << what;
+        EXPECT_EQ (toneOf (result.store.getChild (0)), c.replaced ? 5.0f : 1.0f) << what;
+    }
 }
 
 TEST_F (UserPresetFileTest, StoredPresetHoldsTheWholeStateAndAppliesBack)

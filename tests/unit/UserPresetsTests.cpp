@@ -503,41 +503,60 @@ TEST (UserPresetsInTheEditor, SavingOverAMissingOrDamagedFileWritesIt)
 
 TEST (UserPresetsInTheEditor, ChangeThatCouldNotBeWrittenDoesNotUndoALaterOneFromAnotherEditor)
 {
-    // Two windows on one file. Each step: which window, whether its write fails, the change, and
-    // for a save the sound ("HARMONICS") it saves.
+    // Two windows on one file. Each step: which window, how its write goes, the change, and for a
+    // save the sound it saves (one parameter set to a value).
+    enum class Write { goesThrough, fails, folderGone };
+
     struct Step
     {
         char window;
-        bool fails;
+        Write write;
         const char* change;
-        float harmonics = 0.0f;
+        float value = 0.0f;
+        const char* id = "HARMONICS";
     };
 
     struct Case
     {
         const char* what;
         std::vector<Step> steps;
-        juce::StringArray stored;
-        float storedBass;
+        juce::StringArray stored; // as the file holds it and the window of the last step lists it
+        float storedBass;         // the stored "Bass" preset's value of `id`, when there is one
+        const char* id = "HARMONICS";
     };
+
+    constexpr auto ok = Write::goesThrough, fails = Write::fails, folderGone = Write::folderGone;
 
     const Case cases[] = {
         { "a failed delete, then the other saves a new Bass",
-          { { 'A', false, "+Bass", 0.1f }, { 'A', true, "-Bass" }, { 'B', false, "+Bass", 0.5f }, { 'A', false, "+Other", 0.9f } },
+          { { 'A', ok, "+Bass", 0.1f }, { 'A', fails, "-Bass" }, { 'B', ok, "+Bass", 0.5f }, { 'A', ok, "+Other", 0.9f } },
           names ({ "Bass", "Other" }), 0.5f },
         { "a failed save, then the other saves Bass",
-          { { 'A', false, "+Bass", 0.1f }, { 'A', true, "+Bass", 0.3f }, { 'B', false, "+Bass", 0.5f }, { 'A', false, "+Other", 0.9f } },
+          { { 'A', ok, "+Bass", 0.1f }, { 'A', fails, "+Bass", 0.3f }, { 'B', ok, "+Bass", 0.5f }, { 'A', ok, "+Other", 0.9f } },
           names ({ "Bass", "Other" }), 0.5f },
         { "a failed save, the other saves Bass, then another failed write",
-          { { 'A', false, "+Bass", 0.1f }, { 'A', true, "+Bass", 0.3f }, { 'B', false, "+Bass", 0.5f },
-            { 'A', true, "+Y", 0.6f }, { 'A', false, "+Other", 0.9f } },
+          { { 'A', ok, "+Bass", 0.1f }, { 'A', fails, "+Bass", 0.3f }, { 'B', ok, "+Bass", 0.5f },
+            { 'A', fails, "+Y", 0.6f }, { 'A', ok, "+Other", 0.9f } },
           names ({ "Bass", "Y", "Other" }), 0.5f },
         { "the other saves Bass, then a failed save of Bass: that one is later",
-          { { 'A', false, "+Bass", 0.1f }, { 'B', false, "+Bass", 0.5f }, { 'A', true, "+Bass", 0.3f }, { 'A', false, "+Other", 0.9f } },
+          { { 'A', ok, "+Bass", 0.1f }, { 'B', ok, "+Bass", 0.5f }, { 'A', fails, "+Bass", 0.3f }, { 'A', ok, "+Other", 0.9f } },
           names ({ "Bass", "Other" }), 0.3f },
         { "two failed saves of one name: the second replaces the first",
-          { { 'A', true, "+Bass", 0.3f }, { 'A', true, "+Bass", 0.4f }, { 'A', false, "+Other", 0.9f } },
+          { { 'A', fails, "+Bass", 0.3f }, { 'A', fails, "+Bass", 0.4f }, { 'A', ok, "+Other", 0.9f } },
           names ({ "Bass", "Other" }), 0.4f },
+        { "one window saves Bass again while the folder is gone: its later save wins over its own earlier one",
+          { { 'A', ok, "+Bass", 3.217f, "AMP_DECAY" }, { 'A', folderGone, "+Bass", 1.2f, "AMP_DECAY" }, { 'A', ok, "+Other", 0.9f } },
+          names ({ "Bass", "Other" }), 1.2f, "AMP_DECAY" },
+        { "the other saves Bass, then a failed save of Bass while the folder is gone: that one is later",
+          { { 'B', ok, "+Bass", 0.5f }, { 'A', folderGone, "+Bass", 0.3f }, { 'A', ok, "+Other", 0.9f } },
+          names ({ "Bass", "Other" }), 0.3f },
+        { "both fail to save Bass, the earlier writes first: the later still wins",
+          { { 'A', fails, "+Bass", 0.3f }, { 'B', fails, "+Bass", 0.5f }, { 'A', ok, "+Other", 0.9f }, { 'B', ok, "+Y", 0.6f } },
+          names ({ "Other", "Bass", "Y" }), 0.5f },
+        { "a failed save, the other saves Bass later and deletes it: it stays deleted",
+          { { 'A', fails, "+Bass", 0.3f }, { 'B', ok, "+Bass", 0.5f }, { 'A', fails, "+Y", 0.6f }, { 'B', ok, "-Bass" },
+            { 'A', ok, "+Other", 0.9f } },
+          names ({ "Y", "Other" }), 0.0f },
     };
 
     for (const auto& c : cases)
@@ -550,12 +569,17 @@ TEST (UserPresetsInTheEditor, ChangeThatCouldNotBeWrittenDoesNotUndoALaterOneFro
         {
             auto& processor = step.window == 'A' ? *a.processor : otherProcessor;
             auto& editor = step.window == 'A' ? *a.editor : *b;
-            auto* harmonics = processor.parameters.getParameter ("HARMONICS");
-            harmonics->setValueNotifyingHost (harmonics->convertTo0to1 (step.harmonics));
+            auto* param = processor.parameters.getParameter (step.id);
+            param->setValueNotifyingHost (param->convertTo0to1 (step.value));
 
-            if (step.fails)
+            if (step.write == fails)
             {
                 WritesFail failing;
+                change (editor, step.change);
+            }
+            else if (step.write == folderGone)
+            {
+                FolderGone gone (a.user.presetFile());
                 change (editor, step.change);
             }
             else
@@ -564,11 +588,89 @@ TEST (UserPresetsInTheEditor, ChangeThatCouldNotBeWrittenDoesNotUndoALaterOneFro
             }
         }
 
+        const auto& last = c.steps.back().window == 'A' ? *a.editor : *b;
         const auto stored = a.user.storedPresets();
         EXPECT_EQ (UserPresetFile::getNames (stored), c.stored) << c.what;
-        EXPECT_FLOAT_EQ (storedValue (stored.getChildWithProperty ("userPresetName", "Bass"), "HARMONICS"), c.storedBass) << c.what;
-        EXPECT_EQ (a.editor->getUserPresetNames(), c.stored) << c.what;
+        EXPECT_EQ (last.getUserPresetNames(), c.stored) << c.what;
+        EXPECT_FALSE (last.presetNotice.isVisible()) << c.what;
+        if (c.stored.contains ("Bass"))
+        {
+            EXPECT_FLOAT_EQ (storedValue (stored.getChildWithProperty ("userPresetName", "Bass"), c.id), c.storedBass) << c.what;
+        }
     }
+}
+
+TEST (UserPresetsInTheEditor, SavedTimeStaysInTheFileAndNeverReachesTheSoundOrTheHostState)
+{
+    EditorRig rig;
+    auto& e = *rig.editor;
+    const auto savedAt = [&rig] (int index) {
+        return rig.user.storedPresets().getChild (index).getProperty ("userPresetSavedAt").toString().getLargeIntValue();
+    };
+
+    const auto before = juce::Time::currentTimeMillis();
+    rig.set ("HARMONICS", 0.4f);
+    e.doSaveUserPreset ("First");
+    e.doSaveUserPreset ("Second"); // most likely within the same millisecond
+    EXPECT_GE (savedAt (0), before);
+    EXPECT_GT (savedAt (1), savedAt (0));
+
+    e.applyUserPreset (0);
+    const auto live = rig.processor->parameters.copyState();
+    EXPECT_FALSE (live.hasProperty ("userPresetSavedAt"));
+    EXPECT_EQ (live.getProperty ("userPresetName").toString(), "First");
+
+    juce::MemoryBlock block;
+    rig.processor->getStateInformation (block);
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_FALSE (xml->hasAttribute ("userPresetSavedAt"));
+    EXPECT_EQ (xml->getStringAttribute ("userPresetName"), "First");
+
+    // Saved again from the applied sound, it is a new save with a time of its own.
+    e.doSaveUserPreset ("First");
+    EXPECT_EQ (rig.user.storedNames(), names ({ "Second", "First" }));
+    EXPECT_GT (savedAt (1), savedAt (0));
+}
+
+TEST (UserPresetsInTheEditor, PresetsWithoutASavedTimeLoadApplyAndCountAsTheOldest)
+{
+    // As a file written before presets recorded when they were saved.
+    EditorRig rig;
+    const auto oldForm = [&rig] (float bassHarmonics) {
+        juce::ValueTree store ("TARNUserPresets");
+        for (auto [name, harmonics] : { std::pair { "Bass", bassHarmonics }, { "Lead", 0.2f } })
+        {
+            auto preset = rig.processor->parameters.copyState();
+            preset.setProperty ("userPresetName", name, nullptr);
+            preset.getChildWithProperty ("id", "HARMONICS").setProperty ("value", harmonics, nullptr);
+            store.addChild (preset, -1, nullptr);
+        }
+        return store;
+    };
+
+    ASSERT_TRUE (rig.user.writePresets (oldForm (0.1f)));
+    rig.rebuildEditor();
+    auto& e = *rig.editor;
+    EXPECT_EQ (e.getUserPresetNames(), names ({ "Bass", "Lead" }));
+    e.applyUserPreset (0);
+    EXPECT_NEAR (rig.value ("HARMONICS"), 0.1f, 1.0e-6f);
+
+    rig.set ("HARMONICS", 0.7f);
+    {
+        WritesFail failing;
+        e.doSaveUserPreset ("Bass");
+        e.deleteUserPreset (e.getUserPresetNames().indexOf ("Lead"));
+    }
+
+    // Another program writes the old form again, "Bass" with another sound: a preset without a
+    // time is older than any save this window made, and "Lead" is still the very preset chosen.
+    ASSERT_TRUE (rig.user.writePresets (oldForm (0.3f)));
+    e.doSaveUserPreset ("Other");
+
+    EXPECT_EQ (rig.user.storedNames(), names ({ "Bass", "Other" }));
+    EXPECT_FLOAT_EQ (storedValue (rig.user.storedPresets().getChild (0), "HARMONICS"), 0.7f);
+    EXPECT_EQ (e.getUserPresetNames(), rig.user.storedNames());
 }
 
 TEST (UserPresetsInTheEditor, FailedWriteIsToldInTheWindowAndAGoodOneTellsNothing)
