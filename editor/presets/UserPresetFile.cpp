@@ -1,8 +1,14 @@
 #include "UserPresetFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
 
 const juce::Identifier UserPresetFile::storeType { "TARNUserPresets" };
 const juce::Identifier UserPresetFile::legacyStoreType { "DunmirZivoUserPresets" };
@@ -121,6 +127,73 @@ int firstNamed (const juce::ValueTree& store, const juce::String& name)
             return i;
 
     return -1;
+}
+
+// The system's words for the error the last call left in errno, e.g. "No space left on device".
+juce::Result systemError()
+{
+    const int error = errno;
+    return juce::Result::fail (std::strerror (error));
+}
+
+// Writes `bytes` as a new file, flushed to the disk. The stream classes drop what a short write
+// returns, so each write's result is checked here: a short one goes on from where it stopped,
+// and the next tells the system's reason (a full disk, a file-size limit).
+juce::Result writeNewFile (const juce::File& target, const juce::MemoryBlock& bytes)
+{
+    const int fd = ::open (target.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+
+    if (fd < 0)
+        return systemError();
+
+    auto result = juce::Result::ok();
+    const auto* next = static_cast<const char*> (bytes.getData());
+    size_t left = bytes.getSize();
+
+    while (left > 0 && result.wasOk())
+    {
+        const auto written = ::write (fd, next, left);
+
+        if (written < 0 && errno == EINTR)
+            continue;
+
+        if (written < 0)
+            result = systemError();
+        else if (written == 0) // short, and the system gives no reason
+            result = juce::Result::fail ("Only " + juce::String ((juce::int64) (bytes.getSize() - left)) + " of "
+                                         + juce::String ((juce::int64) bytes.getSize()) + " bytes could be written");
+        else
+        {
+            next += written;
+            left -= (size_t) written;
+        }
+    }
+
+    if (result.wasOk() && ::fsync (fd) != 0)
+        result = systemError();
+
+    if (::close (fd) != 0 && result.wasOk())
+        result = systemError();
+
+    return result;
+}
+
+// Whether `file` holds exactly `bytes`, read back from the disk: no call that wrote it is trusted
+// to have reported every loss.
+juce::Result holdsExactly (const juce::File& file, const juce::MemoryBlock& bytes)
+{
+    const auto size = file.getSize();
+
+    if (size != (juce::int64) bytes.getSize())
+        return juce::Result::fail ("The written file holds " + juce::String (size) + " of "
+                                   + juce::String ((juce::int64) bytes.getSize()) + " bytes");
+
+    juce::MemoryBlock onDisk;
+
+    if (! file.loadFileAsData (onDisk) || onDisk != bytes)
+        return juce::Result::fail ("The written file does not read back as written");
+
+    return juce::Result::ok();
 }
 } // namespace
 
@@ -289,24 +362,25 @@ juce::Result UserPresetFile::writeOver (const juce::ValueTree& store, FileState 
     if (const auto folder = file.getParentDirectory().createDirectory(); folder.failed())
         return juce::Result::fail ("Its folder could not be created: " + folder.getErrorMessage());
 
-    // Written beside the file, then moved over it in one step: a crash or a full disk leaves the old file whole.
+    // The text as the file is to hold it, made in memory so what reaches the disk can be checked.
+    juce::MemoryOutputStream text;
+    xml->writeTo (text, juce::XmlElement::TextFormat());
+    const auto bytes = text.getMemoryBlock();
+
+    // Written beside the file, checked, then moved over it in one step: a crash or a full disk
+    // leaves the old file whole, and the temporary file goes with `temp` when anything fails.
     juce::TemporaryFile temp (file, juce::TemporaryFile::useHiddenFile);
 
-    {
-        juce::FileOutputStream out (temp.getFile());
+    if (const auto written = writeNewFile (temp.getFile(), bytes); written.failed())
+        return written;
 
-        if (! out.openedOk())
-            return out.getStatus();
+    if (const auto checked = holdsExactly (temp.getFile(), bytes); checked.failed())
+        return checked;
 
-        xml->writeTo (out, juce::XmlElement::TextFormat());
-        out.flush();
-
-        if (out.getStatus().failed())
-            return out.getStatus();
-    }
-
-    if (! temp.overwriteTargetFileWithTemporary())
-        return juce::Result::fail ("The file could not be replaced");
+    // rename() itself, not TemporaryFile's move, which tells no reason and, where the rename
+    // fails, falls back to copying over the file in place.
+    if (::rename (temp.getFile().getFullPathName().toRawUTF8(), file.getFullPathName().toRawUTF8()) != 0)
+        return systemError();
 
     return juce::Result::ok();
 }

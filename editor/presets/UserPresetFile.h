@@ -108,6 +108,8 @@ private:
     };
 
     Contents read() const;
+    // Counts only when a temporary file beside it holds exactly the new text, flushed to the
+    // disk, before it moves over the file; otherwise the file stays as it was.
     juce::Result writeOver (const juce::ValueTree& store, FileState state) const;
 
     juce::File file;

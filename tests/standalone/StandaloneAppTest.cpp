@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 
 #include "XSession.h"
+#include "support/SmallTmpfs.h"
 
 namespace
 {
@@ -64,6 +65,7 @@ protected:
             expectNoFaultsReported (readTextFile (logFile));
         app.reset();
         x.reset();
+        presetDisk.reset(); // before the home folder goes, whatever the test left
         if (! home.empty())
             std::system (("rm -rf '" + home + "'").c_str());
     }
@@ -185,10 +187,14 @@ protected:
         return waitUntil ([&] { return otherViewableWindows (mainWindow).empty(); }, 10s);
     }
 
+    // The folder the app keeps its user presets in, below the test's home.
+    std::string presetFolder() const { return home + "/.config/CorvinTessalyAudio/TARNSynthZivo"; }
+
     std::unique_ptr<XSession> x;
     std::unique_ptr<AppProcess> app;
     std::string home, logFile;
     std::vector<std::string> provokedAssertions;
+    std::unique_ptr<zivo::test::SmallTmpfs> presetDisk; // a small disk of its own for the preset folder
 };
 
 // Where the editor sits on screen: the window wraps its content with equal side and bottom
@@ -275,7 +281,28 @@ struct EditorView
     bool saveDialogShows() { return coloursClose (pixel (240, 300), 0x1F1F1F, 6); }
     // The notice about presets that could not be written: a taller card, (231, 144, 420, 300).
     bool presetNoticeShows() { return coloursClose (pixel (240, 160), 0x1F1F1F, 6); }
+
+    // Saves the current sound as a user preset through the preset menu and the save dialog;
+    // empty when the dialog took the name, else what did not show.
+    std::string savePreset (const std::string& name)
+    {
+        clickPresetName();
+        if (! waitUntil ([&] { return presetMenuShows(); }, 5s))
+            return "the preset menu did not open";
+        clickSaveAsRow();
+        if (! waitUntil ([&] { return saveDialogShows(); }, 5s))
+            return "the save dialog did not open";
+        x.typeText (name); // over the selected "My Preset"
+        x.pressKey ("Return");
+        return {};
+    }
 };
+
+// Whether the text of a user-preset file holds a preset of that name.
+bool holdsPreset (const std::string& text, const char* name)
+{
+    return text.find (std::string ("userPresetName=\"") + name + "\"") != std::string::npos;
+}
 
 // The walk through the editor's settings menu to its device dialog: the window's own "Options"
 // button is hidden, the glyph opens the menu, its first item the device overlay inside the editor.
@@ -426,7 +453,7 @@ TEST_F (StandaloneRun, SettingsMenuSavesLoadsAndResetsTheState)
 TEST_F (StandaloneRun, PresetThatCouldNotBeWrittenIsWrittenWhenTheWindowCloses)
 {
     namespace fs = std::filesystem;
-    const fs::path folder = home + "/.config/CorvinTessalyAudio/TARNSynthZivo";
+    const fs::path folder = presetFolder();
     const fs::path file = folder / "UserPresets.xml";
     const fs::path away = folder.parent_path() / "away";
 
@@ -435,26 +462,9 @@ TEST_F (StandaloneRun, PresetThatCouldNotBeWrittenIsWrittenWhenTheWindowCloses)
     ASSERT_NE (window.id, 0u);
     EditorView editor { *x, editorOnScreen (window) };
 
-    const auto savePreset = [&] (const std::string& name)
-    {
-        editor.clickPresetName();
-        if (! waitUntil ([&] { return editor.presetMenuShows(); }, 5s))
-            return std::string ("the preset menu did not open");
-        editor.clickSaveAsRow();
-        if (! waitUntil ([&] { return editor.saveDialogShows(); }, 5s))
-            return std::string ("the save dialog did not open");
-        x->typeText (name); // over the selected "My Preset"
-        x->pressKey ("Return");
-        return std::string();
-    };
-    const auto holds = [] (const std::string& text, const char* name)
-    {
-        return text.find (std::string ("userPresetName=\"") + name + "\"") != std::string::npos;
-    };
-
     // 1. "OLD" is written.
-    ASSERT_EQ (savePreset ("OLD"), "");
-    ASSERT_TRUE (waitUntil ([&] { return holds (readTextFile (file.string()), "OLD"); }, 5s)) << "OLD was not written";
+    ASSERT_EQ (editor.savePreset ("OLD"), "");
+    ASSERT_TRUE (waitUntil ([&] { return holdsPreset (readTextFile (file.string()), "OLD"); }, 5s)) << "OLD was not written";
     EXPECT_TRUE (waitUntil ([&] { return ! editor.saveDialogShows(); }, 5s));
     EXPECT_FALSE (editor.presetNoticeShows()) << "a notice shows after a good write";
 
@@ -462,7 +472,7 @@ TEST_F (StandaloneRun, PresetThatCouldNotBeWrittenIsWrittenWhenTheWindowCloses)
     //    cannot be written, and the window says so.
     fs::rename (folder, away);
     { std::ofstream (folder.string()) << "not a folder"; }
-    ASSERT_EQ (savePreset ("A"), "");
+    ASSERT_EQ (editor.savePreset ("A"), "");
     EXPECT_TRUE (waitUntil ([&] { return editor.presetNoticeShows(); }, 5s)) << "no notice that the presets were not written";
     shoot ("standalone-presets-not-saved");
 
@@ -474,10 +484,63 @@ TEST_F (StandaloneRun, PresetThatCouldNotBeWrittenIsWrittenWhenTheWindowCloses)
     fs::remove (folder);
     fs::rename (away, folder);
     const auto before = readTextFile (file.string());
-    ASSERT_TRUE (holds (before, "OLD") && ! holds (before, "A")) << before;
+    ASSERT_TRUE (holdsPreset (before, "OLD") && ! holdsPreset (before, "A")) << before;
 
     quitThroughCloseButton (window);
     const auto after = readTextFile (file.string());
-    EXPECT_TRUE (holds (after, "OLD")) << after;
-    EXPECT_TRUE (holds (after, "A")) << "closing the window lost the preset it showed:\n" << after;
+    EXPECT_TRUE (holdsPreset (after, "OLD")) << after;
+    EXPECT_TRUE (holdsPreset (after, "A")) << "closing the window lost the preset it showed:\n" << after;
+}
+
+
+// A preset that does not fit on a nearly full disk leaves the file as it was and the window says
+// so; once there is room again, the next save writes every preset the window shows.
+TEST_F (StandaloneRun, PresetThatDoesNotFitOnTheDiskLeavesTheFileWhole)
+{
+    namespace fs = std::filesystem;
+    presetDisk = std::make_unique<zivo::test::SmallTmpfs> (presetFolder());
+    if (! presetDisk->mounted())
+        GTEST_SKIP() << presetDisk->mountError();
+    const auto file = presetFolder() + "/UserPresets.xml";
+
+    launch();
+    const auto window = settledMainWindow();
+    ASSERT_NE (window.id, 0u);
+    EditorView editor { *x, editorOnScreen (window) };
+
+    // 1. Three presets fit.
+    for (const char* name : { "OLD", "P2", "P3" })
+    {
+        ASSERT_EQ (editor.savePreset (name), "");
+        ASSERT_TRUE (waitUntil ([&] { return holdsPreset (readTextFile (file), name); }, 5s)) << name << " was not written";
+        ASSERT_TRUE (waitUntil ([&] { return ! editor.saveDialogShows(); }, 5s));
+    }
+    EXPECT_FALSE (editor.presetNoticeShows()) << "a notice shows after a good write";
+    const auto before = readTextFile (file);
+
+    // 2. All but one page of the disk taken: "A" does not fit. The file stays as it was, no
+    //    half-written file is left beside it, and the window says so.
+    ASSERT_EQ (presetDisk->fillLeaving (4096), "");
+    ASSERT_EQ (editor.savePreset ("A"), "");
+    EXPECT_TRUE (waitUntil ([&] { return editor.presetNoticeShows(); }, 5s)) << "no notice that the presets were not written";
+    shoot ("standalone-presets-disk-full");
+    EXPECT_EQ (readTextFile (file), before) << "the file was changed by a write that did not fit";
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator (presetFolder()))
+        files.push_back (entry.path().filename().string());
+    std::sort (files.begin(), files.end());
+    EXPECT_EQ (files, (std::vector<std::string> { "UserPresets.xml", "filler" }));
+
+    // 3. Room again: the next save writes "A" too, and the notice goes.
+    editor.click (441, 294);
+    EXPECT_TRUE (waitUntil ([&] { return ! editor.presetNoticeShows(); }, 5s)) << "the notice stayed after a click";
+    presetDisk->removeFiller();
+    ASSERT_EQ (editor.savePreset ("B"), "");
+    EXPECT_TRUE (waitUntil ([&] { return holdsPreset (readTextFile (file), "B"); }, 5s)) << "B was not written";
+    const auto after = readTextFile (file);
+    for (const char* name : { "OLD", "P2", "P3", "A", "B" })
+        EXPECT_TRUE (holdsPreset (after, name)) << name << " is missing:\n" << after;
+    EXPECT_FALSE (editor.presetNoticeShows()) << "the notice came back after a good write";
+
+    quitThroughCloseButton (window);
 }

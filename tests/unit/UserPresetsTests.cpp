@@ -1,10 +1,13 @@
 #include "PresetMenuTestRig.h"
 
-#include <csignal>
-#include <sys/resource.h>
+#include "FailingWrites.h"
+#include "support/SmallTmpfs.h"
+
+#include <optional>
 
 using zivo::test::EditorRig;
 using zivo::test::HostLog;
+using zivo::test::WritesFail;
 
 namespace
 {
@@ -31,32 +34,6 @@ struct Sound
 const Sound kSound[] = {
     { "HARMONICS", 0.25f, 0.75f }, { "ARP_ON", 1.0f, 0.0f },        { "ARP_BPM_OVERRIDE", 97.5f, 142.0f },
     { "ARP_RATE", 0.0f, 1.0f },    { "MASTER_VOLUME", 0.4f, 0.9f }, { "JUNO_CHORUS", 2.0f, 0.0f },
-};
-
-// While it lives no file can be written, yet the preset file stays readable: the process may not
-// grow any file past zero bytes, a limit that binds root too, where folder permissions do not.
-// Nothing may be printed to a file meanwhile, so keep assertions outside its scope.
-class WritesFail
-{
-public:
-    WritesFail()
-    {
-        getrlimit (RLIMIT_FSIZE, &saved);
-        previousHandler = std::signal (SIGXFSZ, SIG_IGN);
-        auto none = saved;
-        none.rlim_cur = 0;
-        setrlimit (RLIMIT_FSIZE, &none);
-    }
-
-    ~WritesFail()
-    {
-        setrlimit (RLIMIT_FSIZE, &saved);
-        std::signal (SIGXFSZ, previousHandler);
-    }
-
-private:
-    rlimit saved {};
-    void (*previousHandler) (int) = nullptr;
 };
 
 // While it lives the preset folder is away and a plain file stands in its place, so the folder
@@ -766,3 +743,86 @@ TEST (UserPresetsInTheEditor, NoticeGoesWithAnyOneClickOrReturnOrEscape)
         EXPECT_EQ (e.getUserPresetNames(), names ({ "OLD", "A" })) << way;
     }
 }
+
+// A write cut short part-way: by a file-size limit at half the new file, or by a real disk
+// (a small tmpfs, which needs root) with one page left.
+enum class CutShort { byFileSizeLimit, byFullDisk };
+
+const char* describe (CutShort how) { return how == CutShort::byFullDisk ? "FullDisk" : "FileSizeLimit"; }
+void PrintTo (CutShort how, std::ostream* out) { *out << describe (how); }
+
+class UserPresetWriteCutShort : public ::testing::TestWithParam<CutShort>
+{
+};
+
+TEST_P (UserPresetWriteCutShort, LeavesTheOldFileWholeTellsTheSystemsReasonAndWritesTheChangeLater)
+{
+    const bool fullDisk = GetParam() == CutShort::byFullDisk;
+    EditorRig rig;
+    auto& e = *rig.editor;
+    const auto file = rig.user.presetFile();
+
+    std::unique_ptr<zivo::test::SmallTmpfs> disk;
+    if (fullDisk)
+    {
+        disk = std::make_unique<zivo::test::SmallTmpfs> (file.getParentDirectory().getFullPathName().toStdString());
+        if (! disk->mounted())
+            GTEST_SKIP() << disk->mountError();
+    }
+
+    for (auto* name : { "OLD", "P2", "P3" })
+        e.doSaveUserPreset (name);
+    juce::MemoryBlock before;
+    ASSERT_TRUE (file.loadFileAsData (before));
+
+    rig.set ("HARMONICS", 0.3f);
+    auto withA = e.userPresets.createCopy();
+    auto a = rig.processor->parameters.copyState();
+    a.setProperty (UserPresetFile::nameProperty, "A", nullptr);
+    withA.addChild (a, -1, nullptr);
+    const auto newFileSize = withA.createXml()->toString().getNumBytesAsUTF8();
+    if (fullDisk)
+    {
+        ASSERT_EQ (disk->fillLeaving (4096), "");
+    }
+
+    bool told = false;
+    juce::String message;
+    {
+        std::optional<WritesFail> limit;
+        if (! fullDisk)
+            limit.emplace ((rlim_t) newFileSize / 2);
+
+        e.doSaveUserPreset ("A");
+        told = e.presetNotice.isVisible();
+        message = e.presetNotice.message;
+    }
+
+    // The old file byte for byte, no half-written file beside it, the reason in the system's words.
+    juce::MemoryBlock after;
+    ASSERT_TRUE (file.loadFileAsData (after));
+    EXPECT_TRUE (after == before) << "the file is now " << after.getSize() << " bytes, was " << before.getSize();
+    EXPECT_TRUE (told);
+    EXPECT_TRUE (message.contains (fullDisk ? "No space left on device" : "File too large")) << message;
+    juce::StringArray files;
+    for (const auto& f : file.getParentDirectory().findChildFiles (juce::File::findFilesAndDirectories, false))
+        files.add (f.getFileName());
+    files.sort (false);
+    EXPECT_EQ (files, fullDisk ? names ({ "UserPresets.xml", "filler" }) : names ({ "UserPresets.xml" }));
+
+    // The window keeps the change and writes it with the next save that fits.
+    EXPECT_EQ (e.unwrittenUserPresetChanges.size(), 1u);
+    EXPECT_EQ (e.getUserPresetNames(), names ({ "OLD", "P2", "P3", "A" }));
+    if (fullDisk)
+        disk->removeFiller();
+
+    e.doSaveUserPreset ("B");
+    EXPECT_EQ (rig.user.storedNames(), names ({ "OLD", "P2", "P3", "A", "B" }));
+    EXPECT_FLOAT_EQ (storedValue (rig.user.storedPresets().getChild (3), "HARMONICS"), 0.3f);
+    EXPECT_TRUE (e.unwrittenUserPresetChanges.empty());
+    EXPECT_FALSE (e.presetNotice.isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P (UserPresetsInTheEditor, UserPresetWriteCutShort,
+                          ::testing::Values (CutShort::byFileSizeLimit, CutShort::byFullDisk),
+                          [] (const auto& test) { return describe (test.param); });
