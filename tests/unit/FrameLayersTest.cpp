@@ -42,24 +42,41 @@ void setState (WaveformDisplay& d, const DisplayState& s)
     d.smoothedWarmth = s.warmth;
 }
 
-// Device pixels that `area` (in the painter's coordinates, origin at device 0) touches at a scale.
-juce::Rectangle<int> devicePixels (juce::Rectangle<int> area, float pixelScale)
+// How a painter's pixels land on the device: device pixels per component pixel, and where on the
+// device the painter's origin falls (a host may place a scaled view anywhere inside a pixel).
+struct Placement
 {
-    return area.toFloat().transformedBy (juce::AffineTransform::scale (pixelScale)).getSmallestIntegerContainer();
+    Placement (float pixelScale, juce::Point<float> deviceOrigin = {}) : scale (pixelScale), origin (deviceOrigin) {}
+
+    float scale;
+    juce::Point<float> origin;
+
+    std::string describe() const
+    {
+        return "pixel scale " + juce::String (scale).toStdString() + " at " + origin.toString().toStdString();
+    }
+
+    juce::AffineTransform transform() const { return juce::AffineTransform::scale (scale).translated (origin); }
+};
+
+// Device pixels that `area` (in the painter's coordinates) touches when placed so.
+juce::Rectangle<int> devicePixels (juce::Rectangle<int> area, Placement placement)
+{
+    return area.toFloat().transformedBy (placement.transform()).getSmallestIntegerContainer();
 }
 
-// Paints into an image of the device pixels `area` covers at a physical pixel scale, as a window
-// on a screen of that scale would, with `area`'s origin at device pixel 0. A repaint region, as a
+// Paints into an image of the device pixels `area` covers when placed so, as a window on a screen
+// of that scale would, with `area`'s origin at the placement's origin. A repaint region, as a
 // window's is, is given in device pixels.
-juce::Image render (juce::Rectangle<int> area, float pixelScale, const std::function<void (juce::Graphics&)>& paint,
+juce::Image render (juce::Rectangle<int> area, Placement placement, const std::function<void (juce::Graphics&)>& paint,
                     juce::Rectangle<int> deviceClip = {})
 {
-    const auto size = devicePixels (area.withZeroOrigin(), pixelScale);
-    juce::Image image (juce::Image::ARGB, size.getWidth(), size.getHeight(), true, juce::SoftwareImageType());
+    const auto size = devicePixels (area.withZeroOrigin(), placement);
+    juce::Image image (juce::Image::ARGB, size.getRight(), size.getBottom(), true, juce::SoftwareImageType());
     juce::Graphics g (image);
     if (! deviceClip.isEmpty())
         g.reduceClipRegion (deviceClip);
-    g.addTransform (juce::AffineTransform::scale (pixelScale));
+    g.addTransform (placement.transform());
     g.setOrigin (-area.getPosition());
     paint (g);
     return image;
@@ -102,10 +119,9 @@ void expectSamePicture (const juce::Image& layered, const juce::Image& direct, c
                              << " at " << d.where.toString();
 }
 
-std::string describe (int size, float pixelScale, const DisplayState& state, int frame)
+std::string describe (const Placement& placement, const DisplayState& state, int frame)
 {
-    return "size " + std::to_string (size) + "x, pixel scale " + juce::String (pixelScale).toStdString() + ", "
-           + state.name + ", frame " + std::to_string (frame);
+    return placement.describe() + ", " + state.name + ", frame " + std::to_string (frame);
 }
 
 // A backdrop with some structure, so that compositing over it shows.
@@ -140,8 +156,14 @@ TEST (FrameLayers, DisplayLooksTheSameAsDrawnDirectly)
     DisplayOverBackdrop rig;
     auto& display = rig.display;
 
+    // Whole device pixels at every scale, and origins inside a device pixel that the renderer's
+    // 1/256 steps do not reach.
+    std::vector<Placement> placements (std::begin (kPixelScales), std::end (kPixelScales));
+    placements.push_back ({ 1.333f, { 0.30f, 0.70f } });
+    placements.push_back ({ 2.5f, { 0.87f, 0.13f } });
+
     for (const int size : { 1, 2 })
-        for (const float pixelScale : kPixelScales)
+        for (const auto& placement : placements)
             for (const auto& state : kStates)
             {
                 display.setSize (261 * size, 269 * size);
@@ -151,17 +173,17 @@ TEST (FrameLayers, DisplayLooksTheSameAsDrawnDirectly)
 
                 for (int frame = 0; frame < 2; ++frame)
                 {
-                    const auto layered = render (rig.area(), pixelScale, [&] (juce::Graphics& g)
+                    const auto layered = render (rig.area(), placement, [&] (juce::Graphics& g)
                     {
                         g.reduceClipRegion (display.getLocalBounds());
                         display.paint (g);
                     });
-                    const auto direct = render (rig.area(), pixelScale, [&] (juce::Graphics& g)
+                    const auto direct = render (rig.area(), placement, [&] (juce::Graphics& g)
                     {
                         g.reduceClipRegion (display.getLocalBounds());
                         display.paintDirect (g);
                     });
-                    expectSamePicture (layered, direct, describe (size, pixelScale, state, frame));
+                    expectSamePicture (layered, direct, "size " + std::to_string (size) + "x, " + describe (placement, state, frame));
                     display.timerCallback();
                 }
             }
@@ -254,35 +276,70 @@ TEST (FrameLayers, WindowTickLooksTheSameAsDrawnDirectly)
         ASSERT_TRUE (editor.background.isValid());
         ASSERT_TRUE (display.isOpaque());
 
-        for (const int size : { 1, 2 })
+        // Window widths on screens of whole and fractional pixel scales; the last ones put the
+        // display's origin inside a device pixel where the renderer's 1/256 steps do not reach.
+        std::vector<std::pair<int, float>> windows;
+        for (const int width : { 883, 1766 })
             for (const float pixelScale : kPixelScales)
-                for (const auto& state : kStates)
-                {
-                    editor.setSize (883 * size, 589 * size);
-                    setState (display, state);
+                windows.push_back ({ width, pixelScale });
+        windows.insert (windows.end(), { { 883, 1.1f }, { 947, 1.333f }, { 1237, 0.9f } });
 
-                    for (int frame = 0; frame < 2; ++frame)
+        for (const auto& [width, pixelScale] : windows)
+            for (const auto& state : kStates)
+            {
+                editor.setSize (width, juce::roundToInt (width * 589.0 / 883.0));
+                setState (display, state);
+
+                for (int frame = 0; frame < 2; ++frame)
+                {
+                    const auto window = editor.getLocalBounds();
+                    const auto deviceArea = devicePixels (display.getBounds(), pixelScale);
+                    const auto layered = render (window, pixelScale, [&] (juce::Graphics& g)
                     {
-                        const auto window = editor.getLocalBounds();
-                        const auto deviceArea = devicePixels (display.getBounds(), pixelScale);
-                        const auto layered = render (window, pixelScale, [&] (juce::Graphics& g)
-                        {
-                            editor.paintEntireComponent (g, true);
-                        }, deviceArea).getClippedImage (deviceArea);
-                        const auto direct = render (window, pixelScale, [&] (juce::Graphics& g)
-                        {
-                            g.setColour (juce::Colours::white);
-                            g.drawImage (editor.background, window.toFloat(), juce::RectanglePlacement::stretchToFit, false);
-                            g.setOrigin (display.getPosition());
-                            display.paintDirect (g);
-                        }).getClippedImage (deviceArea);
-                        expectSamePicture (layered, direct,
-                                           std::string (form == juce::AudioProcessor::wrapperType_Standalone ? "standalone"
-                                                                                                           : "plug-in")
-                                               + " window, " + describe (size, pixelScale, state, frame));
-                        display.timerCallback();
-                    }
+                        editor.paintEntireComponent (g, true);
+                    }, deviceArea).getClippedImage (deviceArea);
+                    const auto direct = render (window, pixelScale, [&] (juce::Graphics& g)
+                    {
+                        g.setColour (juce::Colours::white);
+                        g.drawImage (editor.background, window.toFloat(), juce::RectanglePlacement::stretchToFit, false);
+                        g.setOrigin (display.getPosition());
+                        display.paintDirect (g);
+                    }).getClippedImage (deviceArea);
+                    expectSamePicture (layered, direct,
+                                       std::string (form == juce::AudioProcessor::wrapperType_Standalone ? "standalone"
+                                                                                                       : "plug-in")
+                                           + " window " + std::to_string (width) + " wide, "
+                                           + describe (pixelScale, state, frame));
+                    display.timerCallback();
                 }
+            }
+    }
+}
+
+// Kept images are keyed by the grid they were made on: one place reached through different sums of
+// origins is one grid (else they would be made again at every frame), while places a renderer step
+// apart are not.
+TEST (FrameLayers, GridsTellPlacesApartOnlyWhereTheRendererDoes)
+{
+    juce::Image image (juce::Image::ARGB, 8, 8, true, juce::SoftwareImageType());
+    const auto gridAt = [&] (const Placement& placement, const std::vector<juce::Point<int>>& origins)
+    {
+        juce::Graphics g (image);
+        g.addTransform (placement.transform());
+        for (const auto& o : origins)
+            g.setOrigin (o);
+        return PixelGrid::of (g);
+    };
+
+    for (const Placement& placement : { Placement (1.1f, { 0.3f, 0.7f }), Placement (1.333f, { 0.87f, 0.13f }),
+                                        Placement (0.9f), Placement (2.5f, { 0.5f, 0.25f }) })
+    {
+        const auto window = gridAt (placement, {});
+        EXPECT_EQ (gridAt (placement, { { 302, 137 }, { -302, -137 } }), window) << placement.describe();
+        EXPECT_EQ (gridAt (placement, { { 331, 161 }, { 95, 48 }, { -426, -209 } }), window) << placement.describe();
+
+        const Placement halfStepOn (placement.scale, placement.origin + juce::Point<float> (1.0f / 512.0f, 0.0f));
+        EXPECT_NE (gridAt (halfStepOn, {}), window) << placement.describe();
     }
 }
 
