@@ -118,7 +118,12 @@ void WaveformDisplay::timerCallback()
         slowPhase -= phaseWrap;
 
     // Only what moved since the last frame needs painting again; the kept layers know where that is.
-    repaint (layers->changedArea (*this));
+    repaint (layers->changedArea (currentValues(), getBoundsInParent()));
+}
+
+WaveformLayers::FrameValues WaveformDisplay::currentValues() const
+{
+    return { accent, phase, slowPhase, smoothedVelocity, smoothedLevel, smoothedHarmonics, smoothedWarmth };
 }
 
 void WaveformDisplay::setBackdrop (std::function<void (juce::Graphics&)> paintBackdrop)
@@ -127,15 +132,6 @@ void WaveformDisplay::setBackdrop (std::function<void (juce::Graphics&)> paintBa
     setOpaque (backdrop != nullptr);
     layers->release();
     repaint();
-}
-
-void WaveformDisplay::paintBackdrop (juce::Graphics& g) const
-{
-    if (backdrop != nullptr)
-    {
-        juce::Graphics::ScopedSaveState save (g);
-        backdrop (g);
-    }
 }
 
 size_t WaveformDisplay::keptImageBytes() const
@@ -147,11 +143,12 @@ size_t WaveformDisplay::keptImageBytes() const
 void WaveformDisplay::paint (juce::Graphics& g)
 {
     const auto grid = PixelGrid::of (g);
+    const auto values = currentValues();
 
     // Frames are kept whole, the backdrop included, so only an opaque display lays them in.
     if (backdrop != nullptr && grid.keepsImagesSharp())
     {
-        const auto painted = layers->paint (g, *this, grid);
+        const auto painted = layers->paint (g, values, backdrop, getBoundsInParent(), grid);
 
         if (painted.has_value())
         {
@@ -165,16 +162,20 @@ void WaveformDisplay::paint (juce::Graphics& g)
 
     // Kept images would land between device pixels here, or could not be made: free them and draw.
     layers->release();
-    paintDirect (g);
+    drawDirect (g, values, grid);
 }
 
 void WaveformDisplay::paintDirect (juce::Graphics& g)
 {
+    drawDirect (g, currentValues(), PixelGrid::of (g));
+}
+
+void WaveformDisplay::drawDirect (juce::Graphics& g, const WaveformLayers::FrameValues& values, const PixelGrid& grid) const
+{
     using namespace WaveformLayers;
     const Geometry geo (getLocalBounds().toFloat());
-    const auto grid = PixelGrid::of (g);
 
-    paintBackdrop (g);
+    drawBackdrop (g, backdrop);
     drawBezel (g, geo);
 
     // 4-12: the screen, composed on a layer of its own on the device's pixel grid and laid in
@@ -187,9 +188,9 @@ void WaveformDisplay::paintDirect (juce::Graphics& g)
             juce::Graphics sg (screen);
             drawOnImage (sg, grid);
             drawScreenBackground (sg, geo);
-            drawGlowBand (sg, geo, drawingColour (*this), smoothedLevel);
+            drawGlowBand (sg, geo, drawingColour (values), values.level);
             drawScanLines (sg, geo);
-            drawWave (sg, geo, *this);
+            drawWave (sg, geo, values);
             drawVignette (sg, geo);
             drawGlassAndRim (sg, geo);
         }

@@ -6,8 +6,10 @@
 #include <memory>
 
 #include "Palette.h"
+#include "WaveformLayers.h"
 
 class WaveformLayerCache;
+struct PixelGrid;
 
 // The round oscilloscope-style screen: a synthetic wave whose shape, height, speed and glow
 // follow four eased display values, over a dark glass screen with grain, scan lines, streaks
@@ -30,7 +32,6 @@ public:
     // What lies under the display, painted in the display's coordinates. While one is set the
     // display paints it first and is opaque, so its parent need not paint beneath it every frame.
     void setBackdrop (std::function<void (juce::Graphics&)> paintBackdrop);
-    void paintBackdrop (juce::Graphics& g) const;
 
     // Bytes of the images kept between frames (none while frames are drawn directly).
     size_t keptImageBytes() const;
@@ -73,7 +74,10 @@ public:
     static constexpr float phaseWrap = 628.31854f; // 200 pi: a whole number of turns for every phase multiple used
 
 private:
-    std::function<void (juce::Graphics&)> backdrop;
+    WaveformLayers::FrameValues currentValues() const;
+    void drawDirect (juce::Graphics& g, const WaveformLayers::FrameValues& values, const PixelGrid& grid) const;
+
+    WaveformLayers::Backdrop backdrop;
     std::unique_ptr<WaveformLayerCache> layers;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WaveformDisplay)

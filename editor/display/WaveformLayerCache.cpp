@@ -1,6 +1,5 @@
 #include "WaveformLayerCache.h"
 #include "ImageRows.h"
-#include "WaveformDisplay.h"
 
 #include <cstring>
 
@@ -52,9 +51,9 @@ bool WaveformLayerCache::Look::operator== (const Look& other) const noexcept
     return colour == other.colour && juce::exactlyEqual (level, other.level);
 }
 
-WaveformLayerCache::Look WaveformLayerCache::lookOf (const WaveformDisplay& d)
+WaveformLayerCache::Look WaveformLayerCache::lookOf (const WaveformLayers::FrameValues& values)
 {
-    return { WaveformLayers::drawingColour (d), d.smoothedLevel };
+    return { WaveformLayers::drawingColour (values), values.level };
 }
 
 void WaveformLayerCache::release()
@@ -71,19 +70,20 @@ size_t WaveformLayerCache::imageBytes() const
     return bytes;
 }
 
-bool WaveformLayerCache::build (const WaveformDisplay& d, const PixelGrid& gridToUse)
+bool WaveformLayerCache::build (const WaveformLayers::Backdrop& backdrop, juce::Rectangle<int> boundsToUse,
+                                const PixelGrid& gridToUse)
 {
     using namespace WaveformLayers;
     release();
 
-    const auto size = gridToUse.imageBounds ({ d.getWidth(), d.getHeight() });
+    const auto size = gridToUse.imageBounds ({ boundsToUse.getWidth(), boundsToUse.getHeight() });
     if (size.isEmpty() || size.getWidth() > largestImageSide || size.getHeight() > largestImageSide)
         return false;
 
-    bounds = d.getBoundsInParent();
+    bounds = boundsToUse;
     grid = gridToUse;
 
-    const Geometry geo (d.getLocalBounds().toFloat());
+    const Geometry geo (bounds.withZeroOrigin().toFloat());
     const Rows all (0, size.getHeight());
     const auto blank = [&] { return juce::Image (juce::Image::ARGB, size.getWidth(), size.getHeight(), true, juce::SoftwareImageType()); };
     const auto drawn = [&] (auto&& draw)
@@ -95,7 +95,7 @@ bool WaveformLayerCache::build (const WaveformDisplay& d, const PixelGrid& gridT
 
     under = drawn ([&] (juce::Graphics& g)
     {
-        d.paintBackdrop (g);
+        drawBackdrop (g, backdrop);
         drawBezel (g, geo);
     });
     base = drawn ([&] (juce::Graphics& g) { drawScreenBackground (g, geo); });
@@ -155,7 +155,7 @@ bool WaveformLayerCache::updateBacking (const WaveformLayers::Geometry& geo, Row
 // Some rows of a frame, in paint order: the screen on its layer (with the wave when there is one),
 // vignette and glass over it, then the bezel under it and the edges over it.
 bool WaveformLayerCache::compose (juce::Image& target, Rows rows, const WaveformLayers::Geometry& geo,
-                                  const WaveformDisplay* withWave)
+                                  const WaveformLayers::FrameValues* withWave)
 {
     using namespace WaveformLayers;
     if (rows.isEmpty())
@@ -207,19 +207,20 @@ bool WaveformLayerCache::layScreenIn (juce::Image& target, Rows rows) const
     });
 }
 
-std::optional<juce::Rectangle<int>> WaveformLayerCache::paint (juce::Graphics& g, const WaveformDisplay& d,
-                                                              const PixelGrid& gridToUse)
+std::optional<juce::Rectangle<int>> WaveformLayerCache::paint (juce::Graphics& g, const WaveformLayers::FrameValues& values,
+                                                              const WaveformLayers::Backdrop& backdrop,
+                                                              juce::Rectangle<int> boundsToUse, const PixelGrid& gridToUse)
 {
     using namespace WaveformLayers;
 
-    if ((! frame.isValid() || bounds != d.getBoundsInParent() || grid != gridToUse) && ! build (d, gridToUse))
+    if ((! frame.isValid() || bounds != boundsToUse || grid != gridToUse) && ! build (backdrop, boundsToUse, gridToUse))
         return {};
 
-    const Geometry geo (d.getLocalBounds().toFloat());
+    const Geometry geo (bounds.withZeroOrigin().toFloat());
     const Rows all (0, frame.getHeight());
-    const auto look = lookOf (d);
+    const auto look = lookOf (values);
     const auto band = grid.imageRows (glowBandRows (geo), all);
-    const auto wave = grid.imageRows (waveRows (geo, d), all);
+    const auto wave = grid.imageRows (waveRows (geo, values), all);
 
     const auto ok = [this] (bool done)
     {
@@ -249,7 +250,7 @@ std::optional<juce::Rectangle<int>> WaveformLayerCache::paint (juce::Graphics& g
         if (! restore.isEmpty() && ! ok (copyRows (still, frame, restore)))
             return {};
 
-    if (! ok (compose (frame, rows, geo, &d)))
+    if (! ok (compose (frame, rows, geo, &values)))
         return {};
 
     frameWaveRows = rows;
@@ -258,13 +259,14 @@ std::optional<juce::Rectangle<int>> WaveformLayerCache::paint (juce::Graphics& g
     return componentArea (changed);
 }
 
-juce::Rectangle<int> WaveformLayerCache::changedArea (const WaveformDisplay& d) const
+juce::Rectangle<int> WaveformLayerCache::changedArea (const WaveformLayers::FrameValues& values,
+                                                     juce::Rectangle<int> boundsNow) const
 {
-    const juce::Rectangle<int> whole (d.getWidth(), d.getHeight());
-    if (! frame.isValid() || bounds != d.getBoundsInParent() || frameLook != lookOf (d))
+    const auto whole = boundsNow.withZeroOrigin();
+    if (! frame.isValid() || bounds != boundsNow || frameLook != lookOf (values))
         return whole;
 
-    const auto reach = WaveformLayers::waveRows (WaveformLayers::Geometry (whole.toFloat()), d);
+    const auto reach = WaveformLayers::waveRows (WaveformLayers::Geometry (whole.toFloat()), values);
     return componentArea (hull (frameWaveRows, grid.imageRows (reach, { 0, frame.getHeight() })));
 }
 

@@ -8,8 +8,6 @@
 #include "PixelGrid.h"
 #include "WaveformLayers.h"
 
-class WaveformDisplay;
-
 // The round display's painter for its 30 Hz frames. What depends only on the display's size, place
 // and pixel grid (the backdrop with the bezel, the screen's background and grain, the scan lines,
 // vignette, glass, rim light and edges) is drawn once into images on the device's pixel grid; the
@@ -20,14 +18,16 @@ class WaveformDisplay;
 class WaveformLayerCache
 {
 public:
-    // Paints the display's present frame. Gives the area (in the display's coordinates) where it
-    // differs from the frame painted before, or nothing when images cannot serve: then nothing was
-    // drawn and the caller draws directly.
-    std::optional<juce::Rectangle<int>> paint (juce::Graphics& g, const WaveformDisplay& d, const PixelGrid& grid);
+    // Paints the frame of these values over the backdrop, for a display of `bounds` (in its parent).
+    // Gives the area (in the display's coordinates) where it differs from the frame painted before,
+    // or nothing when images cannot serve: then nothing was drawn and the caller draws directly.
+    std::optional<juce::Rectangle<int>> paint (juce::Graphics& g, const WaveformLayers::FrameValues& values,
+                                               const WaveformLayers::Backdrop& backdrop,
+                                               juce::Rectangle<int> bounds, const PixelGrid& grid);
 
-    // Where the display's next frame will differ from the last one painted, as far as known now:
-    // the rows its wave left and reaches, or the whole display.
-    juce::Rectangle<int> changedArea (const WaveformDisplay& d) const;
+    // Where the frame of these values will differ from the last one painted: the rows the wave
+    // left and reaches, or the whole display.
+    juce::Rectangle<int> changedArea (const WaveformLayers::FrameValues& values, juce::Rectangle<int> bounds) const;
 
     // Frees every image; the next paint makes them again.
     void release();
@@ -44,11 +44,11 @@ private:
         bool operator!= (const Look& other) const noexcept { return ! operator== (other); }
     };
 
-    static Look lookOf (const WaveformDisplay& d);
-    bool build (const WaveformDisplay& d, const PixelGrid& grid);
+    static Look lookOf (const WaveformLayers::FrameValues& values);
+    bool build (const WaveformLayers::Backdrop& backdrop, juce::Rectangle<int> bounds, const PixelGrid& grid);
     bool updateBacking (const WaveformLayers::Geometry& geo, juce::Range<int> band, const Look& look);
     bool compose (juce::Image& target, juce::Range<int> rows, const WaveformLayers::Geometry& geo,
-                  const WaveformDisplay* withWave);
+                  const WaveformLayers::FrameValues* withWave);
     juce::Rectangle<int> componentArea (juce::Range<int> rows) const;
 
     // What the images were made for.

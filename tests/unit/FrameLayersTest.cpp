@@ -124,6 +124,12 @@ std::string describe (const Placement& placement, const DisplayState& state, int
     return placement.describe() + ", " + state.name + ", frame " + std::to_string (frame);
 }
 
+// The values a display's frame is drawn from.
+WaveformLayers::FrameValues valuesOf (const WaveformDisplay& d)
+{
+    return { d.accent, d.phase, d.slowPhase, d.smoothedVelocity, d.smoothedLevel, d.smoothedHarmonics, d.smoothedWarmth };
+}
+
 // A backdrop with some structure, so that compositing over it shows.
 void paintBackdrop (juce::Graphics& g, juce::Rectangle<int> area)
 {
@@ -202,11 +208,12 @@ TEST (FrameLayers, PartialRepaintsAddUpToTheWholeFrame)
         display.setSize (261, 269);
 
         WaveformLayerCache layers;
+        const WaveformLayers::Backdrop backdrop = [&] (juce::Graphics& g) { paintBackdrop (g, rig.area()); };
         const auto area = rig.area();
         auto shown = render (area, pixelScale, [&] (juce::Graphics& g)
         {
             g.reduceClipRegion (display.getLocalBounds());
-            ASSERT_TRUE (layers.paint (g, display, PixelGrid::of (g)));
+            ASSERT_TRUE (layers.paint (g, valuesOf (display), backdrop, display.getBounds(), PixelGrid::of (g)));
         });
 
         const auto repaintShown = [&] (juce::Rectangle<int> region)
@@ -216,7 +223,7 @@ TEST (FrameLayers, PartialRepaintsAddUpToTheWholeFrame)
             const auto painted = render (area, pixelScale, [&] (juce::Graphics& g)
             {
                 g.reduceClipRegion (display.getLocalBounds());
-                changed = layers.paint (g, display, PixelGrid::of (g));
+                changed = layers.paint (g, valuesOf (display), backdrop, display.getBounds(), PixelGrid::of (g));
             }, deviceClip);
             juce::Graphics (shown).drawImageAt (painted.getClippedImage (deviceClip), deviceClip.getX(), deviceClip.getY(), false);
             return changed;
@@ -234,7 +241,7 @@ TEST (FrameLayers, PartialRepaintsAddUpToTheWholeFrame)
         for (size_t frame = 0; frame < levels.size(); ++frame)
         {
             display.timerCallback();
-            const auto asked = layers.changedArea (display);
+            const auto asked = layers.changedArea (valuesOf (display), display.getBounds());
 
             // The editor's timer eases the values after the display asked to be repainted.
             display.smoothedLevel = levels[frame];
@@ -258,7 +265,7 @@ TEST (FrameLayers, PartialRepaintsAddUpToTheWholeFrame)
         }
 
         // At rest only a band around the wave is repainted, not the whole display.
-        EXPECT_LT (layers.changedArea (display).getHeight(), display.getHeight() / 2);
+        EXPECT_LT (layers.changedArea (valuesOf (display), display.getBounds()).getHeight(), display.getHeight() / 2);
     }
 }
 
