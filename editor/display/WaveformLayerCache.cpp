@@ -44,6 +44,10 @@ struct CoverageRecorder
 
 // Images no wider or taller than this many pixels; a larger display is drawn directly.
 constexpr int largestImageSide = 8192;
+
+// Bytes one display may keep: the largest window on a screen of twice the density needs about
+// 41 MB; a host's absurd scale (hundreds of MB) is drawn directly instead.
+constexpr size_t largestKeptBytes = (size_t) 64 << 20;
 } // namespace
 
 bool WaveformLayerCache::Look::operator== (const Look& other) const noexcept
@@ -61,10 +65,15 @@ void WaveformLayerCache::release()
     *this = {};
 }
 
+std::array<const juce::Image*, 9> WaveformLayerCache::images() const
+{
+    return { &under, &base, &backing, &vignette, &glass, &edges, &screen, &still, &frame };
+}
+
 size_t WaveformLayerCache::imageBytes() const
 {
     size_t bytes = 0;
-    for (const auto* image : { &under, &base, &backing, &vignette, &glass, &edges, &screen, &still, &frame })
+    for (const auto* image : images())
         if (image->isValid())
             bytes += (size_t) image->getWidth() * (size_t) image->getHeight() * 4;
     return bytes;
@@ -78,6 +87,11 @@ bool WaveformLayerCache::build (const WaveformLayers::Backdrop& backdrop, juce::
 
     const auto size = gridToUse.imageBounds ({ boundsToUse.getWidth(), boundsToUse.getHeight() });
     if (size.isEmpty() || size.getWidth() > largestImageSide || size.getHeight() > largestImageSide)
+        return false;
+
+    // Each image and the screen's coverage, a byte a pixel.
+    const auto pixels = (size_t) size.getWidth() * (size_t) size.getHeight();
+    if (pixels * (images().size() * 4 + 1) > largestKeptBytes)
         return false;
 
     bounds = boundsToUse;

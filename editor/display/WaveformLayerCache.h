@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_graphics/juce_graphics.h>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -44,6 +45,7 @@ private:
         bool operator!= (const Look& other) const noexcept { return ! operator== (other); }
     };
 
+    std::array<const juce::Image*, 9> images() const;
     static Look lookOf (const WaveformLayers::FrameValues& values);
     bool build (const WaveformLayers::Backdrop& backdrop, juce::Rectangle<int> bounds, const PixelGrid& grid);
     bool updateBacking (const WaveformLayers::Geometry& geo, juce::Range<int> band, const Look& look);

@@ -391,6 +391,40 @@ TEST (FrameLayers, KeptImagesFollowTheirSourceAndGoWhenDrawingDirectly)
     EXPECT_GT (rotated.getPixelAt (centre.x, centre.y).getRed(), 100);
 }
 
+// A display keeps images only up to a bound on their bytes: the largest window on a screen of
+// twice the density keeps them; at a host's absurd scale frames are drawn directly, looking the same.
+TEST (FrameLayers, KeptImagesStayWithinABoundOfBytes)
+{
+    {
+        auto processor = makeProcessor (juce::AudioProcessor::wrapperType_VST3);
+        TARNSynthZivoEditor editor (*processor);
+        editor.waveformDisplay.stopTimer();
+        editor.setSize (1766, 1178);
+        render (editor.getLocalBounds(), 2.0f, [&] (juce::Graphics& g) { editor.paintEntireComponent (g, true); });
+        EXPECT_GT (editor.waveformDisplay.keptImageBytes(), 0u);
+    }
+
+    DisplayOverBackdrop rig;
+    auto& display = rig.display;
+    display.setSize (261, 269);
+    setState (display, kStates[2]);
+    const auto paintAt = [&] (float pixelScale, bool direct)
+    {
+        return render (rig.area(), pixelScale, [&] (juce::Graphics& g)
+        {
+            g.reduceClipRegion (display.getLocalBounds());
+            direct ? display.paintDirect (g) : display.paint (g);
+        });
+    };
+
+    paintAt (1.0f, false);
+    EXPECT_GT (display.keptImageBytes(), 0u);
+
+    const auto layered = paintAt (16.0f, false);
+    EXPECT_EQ (display.keptImageBytes(), 0u);
+    expectSamePicture (layered, paintAt (16.0f, true), "pixel scale 16");
+}
+
 // Rows move only between images of one size and format; anything else is refused untouched.
 TEST (FrameLayers, RowsMoveOnlyBetweenImagesOfOneShape)
 {
