@@ -118,7 +118,7 @@ void WaveformDisplay::timerCallback()
         slowPhase -= phaseWrap;
 
     // Only what moved since the last frame needs painting again; the kept layers know where that is.
-    repaint (layers->changedArea (currentValues(), getBoundsInParent()));
+    repaint (layers->changedArea (currentValues(), backdrop, getBoundsInParent()));
 }
 
 WaveformLayers::FrameValues WaveformDisplay::currentValues() const
@@ -126,10 +126,11 @@ WaveformLayers::FrameValues WaveformDisplay::currentValues() const
     return { accent, phase, slowPhase, smoothedVelocity, smoothedLevel, smoothedHarmonics, smoothedWarmth };
 }
 
-void WaveformDisplay::setBackdrop (std::function<void (juce::Graphics&)> paintBackdrop)
+void WaveformDisplay::setBackdrop (std::function<void (juce::Graphics&)> paintBackdrop,
+                                   std::function<juce::Image()> source)
 {
-    backdrop = std::move (paintBackdrop);
-    setOpaque (backdrop != nullptr);
+    backdrop = { std::move (paintBackdrop), std::move (source) };
+    setOpaque (backdrop.paint != nullptr);
     layers->release();
     repaint();
 }
@@ -146,7 +147,7 @@ void WaveformDisplay::paint (juce::Graphics& g)
     const auto values = currentValues();
 
     // Frames are kept whole, the backdrop included, so only an opaque display lays them in.
-    if (backdrop != nullptr && grid.keepsImagesSharp())
+    if (backdrop.paint != nullptr && grid.keepsImagesSharp())
     {
         const auto painted = layers->paint (g, values, backdrop, getBoundsInParent(), grid);
 

@@ -96,6 +96,7 @@ bool WaveformLayerCache::build (const WaveformLayers::Backdrop& backdrop, juce::
 
     bounds = boundsToUse;
     grid = gridToUse;
+    backdropSource = backdrop.sourceImage();
 
     const Geometry geo (bounds.withZeroOrigin().toFloat());
     const Rows all (0, size.getHeight());
@@ -227,7 +228,7 @@ std::optional<juce::Rectangle<int>> WaveformLayerCache::paint (juce::Graphics& g
 {
     using namespace WaveformLayers;
 
-    if ((! frame.isValid() || bounds != boundsToUse || grid != gridToUse) && ! build (backdrop, boundsToUse, gridToUse))
+    if ((! madeFor (backdrop, boundsToUse) || grid != gridToUse) && ! build (backdrop, boundsToUse, gridToUse))
         return {};
 
     const Geometry geo (bounds.withZeroOrigin().toFloat());
@@ -273,11 +274,17 @@ std::optional<juce::Rectangle<int>> WaveformLayerCache::paint (juce::Graphics& g
     return componentArea (changed);
 }
 
+bool WaveformLayerCache::madeFor (const WaveformLayers::Backdrop& backdrop, juce::Rectangle<int> boundsNow) const
+{
+    return frame.isValid() && bounds == boundsNow && backdropSource == backdrop.sourceImage();
+}
+
 juce::Rectangle<int> WaveformLayerCache::changedArea (const WaveformLayers::FrameValues& values,
+                                                     const WaveformLayers::Backdrop& backdrop,
                                                      juce::Rectangle<int> boundsNow) const
 {
     const auto whole = boundsNow.withZeroOrigin();
-    if (! frame.isValid() || bounds != boundsNow || frameLook != lookOf (values))
+    if (! madeFor (backdrop, boundsNow) || frameLook != lookOf (values))
         return whole;
 
     const auto reach = WaveformLayers::waveRows (WaveformLayers::Geometry (whole.toFloat()), values);

@@ -28,7 +28,8 @@ public:
 
     // Where the frame of these values will differ from the last one painted: the rows the wave
     // left and reaches, or the whole display.
-    juce::Rectangle<int> changedArea (const WaveformLayers::FrameValues& values, juce::Rectangle<int> bounds) const;
+    juce::Rectangle<int> changedArea (const WaveformLayers::FrameValues& values, const WaveformLayers::Backdrop& backdrop,
+                                      juce::Rectangle<int> bounds) const;
 
     // Frees every image; the next paint makes them again.
     void release();
@@ -48,6 +49,7 @@ private:
     std::array<const juce::Image*, 9> images() const;
     static Look lookOf (const WaveformLayers::FrameValues& values);
     bool build (const WaveformLayers::Backdrop& backdrop, juce::Rectangle<int> bounds, const PixelGrid& grid);
+    bool madeFor (const WaveformLayers::Backdrop& backdrop, juce::Rectangle<int> bounds) const;
     bool updateBacking (const WaveformLayers::Geometry& geo, juce::Range<int> band, const Look& look);
     bool compose (juce::Image& target, juce::Range<int> rows, const WaveformLayers::Geometry& geo,
                   const WaveformLayers::FrameValues* withWave);
@@ -56,6 +58,7 @@ private:
     // What the images were made for.
     juce::Rectangle<int> bounds; // the display's bounds in its parent
     PixelGrid grid;
+    juce::Image backdropSource;  // the image the backdrop was painted from
 
     juce::Image under;           // the backdrop with the bezel
     juce::Image base;            // the screen's background and grain

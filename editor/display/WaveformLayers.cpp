@@ -110,10 +110,10 @@ Geometry::Geometry (juce::Rectangle<float> bounds)
 
 void drawBackdrop (juce::Graphics& g, const Backdrop& backdrop)
 {
-    if (backdrop != nullptr)
+    if (backdrop.paint != nullptr)
     {
         juce::Graphics::ScopedSaveState save (g);
-        backdrop (g);
+        backdrop.paint (g);
     }
 }
 

@@ -26,8 +26,15 @@ struct FrameValues
     float velocity = 0.0f, level = 0.0f, harmonics = 0.0f, warmth = 0.0f;
 };
 
-// What lies under the display, painted in the display's coordinates.
-using Backdrop = std::function<void (juce::Graphics&)>;
+// What lies under the display, painted in the display's coordinates, and the image it is painted
+// from (none when it paints no image): what is kept of the backdrop follows that image.
+struct Backdrop
+{
+    std::function<void (juce::Graphics&)> paint;
+    std::function<juce::Image()> source;
+
+    juce::Image sourceImage() const { return source != nullptr ? source() : juce::Image(); }
+};
 
 // Paints the backdrop, if there is one, leaving g's state as it was.
 void drawBackdrop (juce::Graphics& g, const Backdrop& backdrop);

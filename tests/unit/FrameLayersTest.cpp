@@ -208,7 +208,7 @@ TEST (FrameLayers, PartialRepaintsAddUpToTheWholeFrame)
         display.setSize (261, 269);
 
         WaveformLayerCache layers;
-        const WaveformLayers::Backdrop backdrop = [&] (juce::Graphics& g) { paintBackdrop (g, rig.area()); };
+        const WaveformLayers::Backdrop backdrop { [&] (juce::Graphics& g) { paintBackdrop (g, rig.area()); }, {} };
         const auto area = rig.area();
         auto shown = render (area, pixelScale, [&] (juce::Graphics& g)
         {
@@ -241,7 +241,7 @@ TEST (FrameLayers, PartialRepaintsAddUpToTheWholeFrame)
         for (size_t frame = 0; frame < levels.size(); ++frame)
         {
             display.timerCallback();
-            const auto asked = layers.changedArea (valuesOf (display), display.getBounds());
+            const auto asked = layers.changedArea (valuesOf (display), backdrop, display.getBounds());
 
             // The editor's timer eases the values after the display asked to be repainted.
             display.smoothedLevel = levels[frame];
@@ -265,7 +265,7 @@ TEST (FrameLayers, PartialRepaintsAddUpToTheWholeFrame)
         }
 
         // At rest only a band around the wave is repainted, not the whole display.
-        EXPECT_LT (layers.changedArea (valuesOf (display), display.getBounds()).getHeight(), display.getHeight() / 2);
+        EXPECT_LT (layers.changedArea (valuesOf (display), backdrop, display.getBounds()).getHeight(), display.getHeight() / 2);
     }
 }
 
@@ -363,12 +363,16 @@ TEST (FrameLayers, KeptImagesFollowTheirSourceAndGoWhenDrawingDirectly)
             .getPixelAt (p.x, p.y);
     };
 
-    // Another artwork at the same size shows at once.
+    // Another artwork at the same size shows at once, beside the display and in its corners, which
+    // it paints itself.
+    const auto displayCorner = editor.waveformDisplay.getPosition() + juce::Point<int> (2, 2);
     EXPECT_NE (pixelAt ({ 5, 300 }), juce::Colours::red);
+    EXPECT_NE (pixelAt (displayCorner), juce::Colours::red);
     juce::Image red (juce::Image::RGB, 64, 64, true);
     red.clear (red.getBounds(), juce::Colours::red);
     editor.background = red;
     EXPECT_EQ (pixelAt ({ 5, 300 }), juce::Colours::red);
+    EXPECT_EQ (pixelAt (displayCorner), juce::Colours::red);
 
     // Drawn through a rotation nothing lines up with device pixels: the display keeps no images.
     EXPECT_GT (editor.waveformDisplay.keptImageBytes(), 0u);
