@@ -117,8 +117,19 @@ void WaveformDisplay::timerCallback()
     if (slowPhase > phaseWrap)
         slowPhase -= phaseWrap;
 
+    // The frame is drawn from these values even if the editor's timer moves them before it is
+    // painted: the area asked for is where they differ, and the rest of the window keeps the last.
+    asked = currentValues();
+
     // Only what moved since the last frame needs painting again; the kept layers know where that is.
-    repaint (layers->changedArea (currentValues(), backdrop, getBoundsInParent()));
+    repaint (layers->changedArea (*asked, backdrop, getBoundsInParent()));
+}
+
+const WaveformLayers::FrameValues& WaveformDisplay::askedValues()
+{
+    if (! asked.has_value())
+        asked = currentValues();
+    return *asked;
 }
 
 WaveformLayers::FrameValues WaveformDisplay::currentValues() const
@@ -144,7 +155,7 @@ size_t WaveformDisplay::keptImageBytes() const
 void WaveformDisplay::paint (juce::Graphics& g)
 {
     const auto grid = PixelGrid::of (g);
-    const auto values = currentValues();
+    const auto& values = askedValues();
 
     // Frames are kept whole, the backdrop included, so only an opaque display lays them in.
     if (backdrop.paint != nullptr && grid.keepsImagesSharp())
@@ -153,8 +164,8 @@ void WaveformDisplay::paint (juce::Graphics& g)
 
         if (painted.has_value())
         {
-            // The frame changed beyond what was asked to be painted (the editor's timer moved the
-            // values in between): paint the rest at the next frame.
+            // The frame changed beyond what was asked to be painted (the kept images were made
+            // again): paint the rest too.
             if (! g.getClipBounds().contains (*painted))
                 repaint (*painted);
             return;
@@ -168,7 +179,7 @@ void WaveformDisplay::paint (juce::Graphics& g)
 
 void WaveformDisplay::paintDirect (juce::Graphics& g)
 {
-    drawDirect (g, currentValues(), PixelGrid::of (g));
+    drawDirect (g, askedValues(), PixelGrid::of (g));
 }
 
 void WaveformDisplay::drawDirect (juce::Graphics& g, const WaveformLayers::FrameValues& values, const PixelGrid& grid) const

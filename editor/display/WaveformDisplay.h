@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "Palette.h"
 #include "WaveformLayers.h"
@@ -21,9 +22,14 @@ public:
     WaveformDisplay();
     ~WaveformDisplay() override;
 
+    // Paints the frame the last tick asked for, from the values as they stood then (or as they
+    // stand at the first paint), so that whatever part of the window is painted holds one frame.
     // Over a backdrop, lays the frame in from images kept between frames; draws it afresh where
     // they would not land on whole device pixels, and without a backdrop.
     void paint (juce::Graphics& g) override;
+
+    // Advances the phases, takes the values the next frame is drawn from, and asks for the area
+    // where it differs from the last.
     void timerCallback() override;
 
     // The same frame with every layer drawn afresh: what paint must look like.
@@ -38,7 +44,7 @@ public:
     // Bytes of the images kept between frames (none while frames are drawn directly).
     size_t keptImageBytes() const;
 
-    // Written directly by the editor.
+    // Written directly by the editor; frames show them from the next tick on.
     juce::Colour accent { kAccent };
     float phase = 0.0f;
     float slowPhase = 0.0f;
@@ -77,9 +83,11 @@ public:
 
 private:
     WaveformLayers::FrameValues currentValues() const;
+    const WaveformLayers::FrameValues& askedValues();
     void drawDirect (juce::Graphics& g, const WaveformLayers::FrameValues& values, const PixelGrid& grid) const;
 
     WaveformLayers::Backdrop backdrop;
+    std::optional<WaveformLayers::FrameValues> asked; // what the last tick asked to be painted
     std::unique_ptr<WaveformLayerCache> layers;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WaveformDisplay)

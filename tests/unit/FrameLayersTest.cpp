@@ -9,6 +9,7 @@
 #include "ProcessorForWrapper.h"
 #include "display/WaveformDisplay.h"
 #include "display/WaveformLayerCache.h"
+#include "OnDesktop.h"
 
 // The display and the window behind it keep what never changes at a given size in images on the
 // device's pixel grid and lay them in at every frame. These tests paint the same frames with every
@@ -179,6 +180,7 @@ TEST (FrameLayers, DisplayLooksTheSameAsDrawnDirectly)
 
                 for (int frame = 0; frame < 2; ++frame)
                 {
+                    display.timerCallback();
                     const auto layered = render (rig.area(), placement, [&] (juce::Graphics& g)
                     {
                         g.reduceClipRegion (display.getLocalBounds());
@@ -190,15 +192,13 @@ TEST (FrameLayers, DisplayLooksTheSameAsDrawnDirectly)
                         display.paintDirect (g);
                     });
                     expectSamePicture (layered, direct, "size " + std::to_string (size) + "x, " + describe (placement, state, frame));
-                    display.timerCallback();
                 }
             }
 }
 
-// A window shows what its repaints left: each frame the display repaints only where it says it
-// changed, and when its values move between asking and painting (the editor's timer runs in
-// between) it asks again for the rest. Over a note's life (rest, attack, hold, release, rest) the
-// pixels shown must be the frame drawn afresh.
+// A window shows what its repaints left: each frame the kept layers are asked where the frame of
+// the display's values differs from the last one, and only that area is painted. Over a note's
+// life (rest, attack, hold, release, rest) the pixels shown must be the frame drawn afresh.
 TEST (FrameLayers, PartialRepaintsAddUpToTheWholeFrame)
 {
     for (const float pixelScale : { 1.0f, 1.5f })
@@ -240,18 +240,15 @@ TEST (FrameLayers, PartialRepaintsAddUpToTheWholeFrame)
 
         for (size_t frame = 0; frame < levels.size(); ++frame)
         {
-            display.timerCallback();
-            const auto asked = layers.changedArea (valuesOf (display), backdrop, display.getBounds());
-
-            // The editor's timer eases the values after the display asked to be repainted.
             display.smoothedLevel = levels[frame];
             display.smoothedVelocity = levels[frame] > 0.0f ? 0.8f : 0.0f;
             display.smoothedHarmonics = 0.3f;
+            display.timerCallback();
+            const auto asked = layers.changedArea (valuesOf (display), backdrop, display.getBounds());
 
             const auto changed = repaintShown (asked);
             ASSERT_TRUE (changed.has_value());
-            if (! asked.contains (*changed))
-                repaintShown (*changed);
+            EXPECT_TRUE (asked.contains (*changed)) << "frame " << frame;
 
             const auto direct = render (area, pixelScale, [&] (juce::Graphics& g)
             {
@@ -299,6 +296,7 @@ TEST (FrameLayers, WindowTickLooksTheSameAsDrawnDirectly)
 
                 for (int frame = 0; frame < 2; ++frame)
                 {
+                    display.timerCallback();
                     const auto window = editor.getLocalBounds();
                     const auto deviceArea = devicePixels (display.getBounds(), pixelScale);
                     const auto layered = render (window, pixelScale, [&] (juce::Graphics& g)
@@ -317,7 +315,6 @@ TEST (FrameLayers, WindowTickLooksTheSameAsDrawnDirectly)
                                                                                                        : "plug-in")
                                            + " window " + std::to_string (width) + " wide, "
                                            + describe (pixelScale, state, frame));
-                    display.timerCallback();
                 }
             }
     }
@@ -348,6 +345,159 @@ TEST (FrameLayers, GridsTellPlacesApartOnlyWhereTheRendererDoes)
         const Placement halfStepOn (placement.scale, placement.origin + juce::Point<float> (1.0f / 512.0f, 0.0f));
         EXPECT_NE (gridAt (halfStepOn, {}), window) << placement.describe();
     }
+}
+
+namespace
+{
+// A window on the desktop that takes down what its peer paints, region by region, as the screen
+// shows it: the peer paints only the regions asked for, and the rest keeps what it showed.
+class RecordedWindow : public juce::Component
+{
+public:
+    explicit RecordedWindow (juce::Component& contentToShow) : content (contentToShow)
+    {
+        setLookAndFeel (&recorder);
+        addAndMakeVisible (content);
+    }
+
+    ~RecordedWindow() override { setLookAndFeel (nullptr); }
+
+    void resized() override
+    {
+        content.setBounds (getLocalBounds());
+        shown = juce::Image (juce::Image::ARGB, getWidth(), getHeight(), true, juce::SoftwareImageType());
+        painted.clear();
+    }
+
+    // Runs the message loop until the peer has painted (a bounded number of turns).
+    bool runUntilPainted()
+    {
+        for (int turn = 0; turn < 2000; ++turn)
+        {
+            if (! juce::detail::dispatchNextMessageOnSystemQueue (true))
+                juce::Thread::sleep (1);
+            else if (takePaints())
+                return true;
+        }
+        return false;
+    }
+
+    bool paintedWhole() const { return painted.containsRectangle (getLocalBounds()); }
+
+    // The region of the window painted last.
+    juce::RectangleList<int> lastPainted;
+
+    juce::Image shown;
+
+private:
+    // The peer makes its drawing context through its component's look-and-feel, just before painting.
+    struct Recorder : juce::LookAndFeel_V4
+    {
+        std::unique_ptr<juce::LowLevelGraphicsContext> createGraphicsContext (const juce::Image& image, juce::Point<int> origin,
+                                                                              const juce::RectangleList<int>& clip) override
+        {
+            paints.push_back ({ image, origin, clip });
+            return LookAndFeel_V4::createGraphicsContext (image, origin, clip);
+        }
+
+        struct Paint
+        {
+            juce::Image image;
+            juce::Point<int> origin;
+            juce::RectangleList<int> clip;
+        };
+        std::vector<Paint> paints;
+    };
+
+    bool takePaints()
+    {
+        const auto any = ! recorder.paints.empty();
+        if (any)
+            lastPainted.clear();
+        for (const auto& paint : recorder.paints)
+            for (const auto& r : paint.clip)
+            {
+                const auto inWindow = r - paint.origin;
+                shown.clear (inWindow);
+                juce::Graphics (shown).drawImageAt (paint.image.getClippedImage (r), inWindow.getX(), inWindow.getY());
+                painted.add (inWindow);
+                lastPainted.add (inWindow);
+            }
+        recorder.paints.clear();
+        return any;
+    }
+
+    juce::Component& content;
+    Recorder recorder;
+    juce::RectangleList<int> painted;
+};
+} // namespace
+
+// A running message loop wakes once per tick for both timers, in either order. When the editor's
+// timer eases the values after the display has asked for its repaint, the window must still show
+// one whole frame, the one asked for: also in the rows just outside the repaint, which keep the
+// frame before. First the harmonics are turned up at rest (the wave changes shape within the rows
+// it reaches, repainted alone), then a note starts (its attack grows the wave meanwhile).
+TEST (FrameLayers, WindowShowsOneWholeFrameWhenTheEditorsTimerRunsAfterTheDisplays)
+{
+    auto processor = makeProcessor (juce::AudioProcessor::wrapperType_VST3);
+    TARNSynthZivoEditor editor (*processor);
+    auto& display = editor.waveformDisplay;
+    display.stopTimer();
+
+    RecordedWindow window (editor);
+    zivo::test::OnDesktop desktop (window);
+    ASSERT_NE (window.getPeer(), nullptr);
+    ASSERT_EQ (window.getPeer()->getPlatformScaleFactor(), 1.0);
+    for (int i = 0; i < 20 && ! window.paintedWhole(); ++i)
+        ASSERT_TRUE (window.runUntilPainted());
+    ASSERT_TRUE (window.paintedWhole());
+
+    const auto tick = [&] (const std::string& what)
+    {
+        display.timerCallback();
+        const auto asked = valuesOf (display);
+        editor.timerCallback();
+        ASSERT_TRUE (window.runUntilPainted()) << what;
+
+        // The frame asked for, drawn afresh over the window's artwork.
+        WaveformDisplay reference;
+        reference.stopTimer();
+        reference.setBounds (display.getBounds());
+        reference.accent = asked.accent;
+        reference.phase = asked.phase;
+        reference.slowPhase = asked.slowPhase;
+        reference.smoothedVelocity = asked.velocity;
+        reference.smoothedLevel = asked.level;
+        reference.smoothedHarmonics = asked.harmonics;
+        reference.smoothedWarmth = asked.warmth;
+        const auto direct = render (editor.getLocalBounds(), 1.0f, [&] (juce::Graphics& g)
+        {
+            g.setColour (juce::Colours::white);
+            g.drawImage (editor.background, editor.getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit, false);
+            g.setOrigin (reference.getPosition());
+            reference.paintDirect (g);
+        });
+
+        expectSamePicture (window.shown.getClippedImage (display.getBounds()), direct.getClippedImage (display.getBounds()), what);
+    };
+
+    processor->displayHarmonics = 0.8f;
+    processor->displayWarmth = 0.6f;
+    int waveRowsAlone = 0;
+    for (int frame = 0; frame < 8 && ! ::testing::Test::HasFailure(); ++frame)
+    {
+        tick ("frame " + std::to_string (frame) + " of the harmonics turned up");
+        auto repainted = window.lastPainted;
+        repainted.clipTo (display.getBounds());
+        waveRowsAlone += repainted.getBounds().getHeight() < display.getHeight() / 2 ? 1 : 0;
+    }
+    EXPECT_GE (waveRowsAlone, 4) << "the display repaints only the rows its wave reaches";
+
+    processor->displayVelocity = 0.9f;
+    processor->displayLevel = 1.0f;
+    for (int frame = 0; frame < 12 && ! ::testing::Test::HasFailure(); ++frame)
+        tick ("frame " + std::to_string (frame) + " of a note's attack");
 }
 
 // Kept images follow the image they were made from, and go when frames are drawn directly.
@@ -386,6 +536,7 @@ TEST (FrameLayers, KeptImagesFollowTheirSourceAndGoWhenDrawingDirectly)
     // Drawn directly through a rotation, the screen is still there: its glow band lights the middle.
     auto& display = editor.waveformDisplay;
     display.smoothedLevel = 1.0f;
+    display.timerCallback();
     const auto centre = display.getLocalBounds().getCentre();
     const auto rotated = render (display.getLocalBounds(), 1.0f, [&] (juce::Graphics& g)
     {
