@@ -9,13 +9,13 @@
 #include "PixelGrid.h"
 #include "WaveformLayers.h"
 
-// The round display's painter for its 30 Hz frames. What depends only on the display's size, place
-// and pixel grid (the backdrop with the bezel, the screen's background and grain, the scan lines,
-// vignette, glass, rim light and edges) is drawn once into images on the device's pixel grid; the
-// glow band once per colour and level; the frame without the wave is kept whole. Each frame then
-// composes only the rows the wave reaches, the rest staying as the kept frame holds them, and lays
-// the frame in without resampling. Every image is checked against the others before pixels are
-// copied between them.
+// The round display's painter for its 30 Hz frames. What depends only on the display's size, place,
+// pixel grid and backdrop image (the backdrop with the bezel, the screen's background and grain,
+// the scan lines, vignette, glass, rim light and edges) is drawn once into images on the device's
+// pixel grid; the glow band once per colour and level; the frame without the wave is kept whole.
+// Each frame then composes only the rows the wave reaches, the rest staying as the kept frame holds
+// them, and lays the frame in without resampling. Every image is checked against the others before
+// pixels are copied between them, and images past a bound of bytes are not made at all.
 class WaveformLayerCache
 {
 public:
@@ -34,6 +34,7 @@ public:
     // Frees every image; the next paint makes them again.
     void release();
 
+    // Bytes of the images kept.
     size_t imageBytes() const;
 
 private:
