@@ -13,13 +13,17 @@ struct SavedStates : SoftwareContext
     static constexpr auto member = &SavedStates::stack;
 };
 
-// The part of a device position past its whole pixel, in the renderer's 1/256 steps, so that one
-// place reached by different sums of the same transforms gives one grid.
+// The part of a device position past its whole pixel, exactly as the renderer has it: kept images
+// drawn there land where drawing directly puts things, to the renderer's last 1/256 step.
 float fractionOf (float position) noexcept
 {
-    const auto steps = std::round ((position - std::floor (position)) * 256.0f);
-    return steps >= 256.0f ? 0.0f : steps / 256.0f;
+    const auto fraction = position - std::floor (position);
+    return fraction < 1.0f ? fraction : 0.0f;
 }
+
+// Origins closer than this are one place: different sums of the same transforms (a child's origin
+// reached through its parent's, say) differ in their last bits, far below the renderer's 1/256 steps.
+constexpr float samePlace = 1.0f / 4096.0f;
 
 bool isWhole (float v) noexcept
 {
@@ -95,8 +99,8 @@ juce::Range<int> PixelGrid::componentRows (juce::Range<int> rows) const noexcept
 
 bool PixelGrid::operator== (const PixelGrid& other) const noexcept
 {
-    return juce::exactlyEqual (scale, other.scale) && juce::exactlyEqual (offset.x, other.offset.x)
-           && juce::exactlyEqual (offset.y, other.offset.y) && exact == other.exact && skewed == other.skewed;
+    return juce::exactlyEqual (scale, other.scale) && std::abs (offset.x - other.offset.x) < samePlace
+           && std::abs (offset.y - other.offset.y) < samePlace && exact == other.exact && skewed == other.skewed;
 }
 
 void drawOnImage (juce::Graphics& g, const PixelGrid& grid)

@@ -117,25 +117,33 @@ void WaveformDisplay::timerCallback()
     if (slowPhase > phaseWrap)
         slowPhase -= phaseWrap;
 
+    // The frame is drawn from these values even if the editor's timer moves them before it is
+    // painted: the area asked for is where they differ, and the rest of the window keeps the last.
+    asked = currentValues();
+
     // Only what moved since the last frame needs painting again; the kept layers know where that is.
-    repaint (layers->changedArea (*this));
+    repaint (layers->changedArea (*asked, backdrop, getBoundsInParent()));
 }
 
-void WaveformDisplay::setBackdrop (std::function<void (juce::Graphics&)> paintBackdrop)
+const WaveformLayers::FrameValues& WaveformDisplay::askedValues()
 {
-    backdrop = std::move (paintBackdrop);
-    setOpaque (backdrop != nullptr);
+    if (! asked.has_value())
+        asked = currentValues();
+    return *asked;
+}
+
+WaveformLayers::FrameValues WaveformDisplay::currentValues() const
+{
+    return { accent, phase, slowPhase, smoothedVelocity, smoothedLevel, smoothedHarmonics, smoothedWarmth };
+}
+
+void WaveformDisplay::setBackdrop (std::function<void (juce::Graphics&)> paintBackdrop,
+                                   std::function<juce::Image()> source)
+{
+    backdrop = { std::move (paintBackdrop), std::move (source) };
+    setOpaque (backdrop.paint != nullptr);
     layers->release();
     repaint();
-}
-
-void WaveformDisplay::paintBackdrop (juce::Graphics& g) const
-{
-    if (backdrop != nullptr)
-    {
-        juce::Graphics::ScopedSaveState save (g);
-        backdrop (g);
-    }
 }
 
 size_t WaveformDisplay::keptImageBytes() const
@@ -147,16 +155,17 @@ size_t WaveformDisplay::keptImageBytes() const
 void WaveformDisplay::paint (juce::Graphics& g)
 {
     const auto grid = PixelGrid::of (g);
+    const auto& values = askedValues();
 
     // Frames are kept whole, the backdrop included, so only an opaque display lays them in.
-    if (backdrop != nullptr && grid.keepsImagesSharp())
+    if (backdrop.paint != nullptr && grid.keepsImagesSharp())
     {
-        const auto painted = layers->paint (g, *this, grid);
+        const auto painted = layers->paint (g, values, backdrop, getBoundsInParent(), grid);
 
         if (painted.has_value())
         {
-            // The frame changed beyond what was asked to be painted (the editor's timer moved the
-            // values in between): paint the rest at the next frame.
+            // The frame changed beyond what was asked to be painted (the kept images were made
+            // again): paint the rest too.
             if (! g.getClipBounds().contains (*painted))
                 repaint (*painted);
             return;
@@ -165,16 +174,20 @@ void WaveformDisplay::paint (juce::Graphics& g)
 
     // Kept images would land between device pixels here, or could not be made: free them and draw.
     layers->release();
-    paintDirect (g);
+    drawDirect (g, values, grid);
 }
 
 void WaveformDisplay::paintDirect (juce::Graphics& g)
 {
+    drawDirect (g, askedValues(), PixelGrid::of (g));
+}
+
+void WaveformDisplay::drawDirect (juce::Graphics& g, const WaveformLayers::FrameValues& values, const PixelGrid& grid) const
+{
     using namespace WaveformLayers;
     const Geometry geo (getLocalBounds().toFloat());
-    const auto grid = PixelGrid::of (g);
 
-    paintBackdrop (g);
+    drawBackdrop (g, backdrop);
     drawBezel (g, geo);
 
     // 4-12: the screen, composed on a layer of its own on the device's pixel grid and laid in
@@ -187,9 +200,9 @@ void WaveformDisplay::paintDirect (juce::Graphics& g)
             juce::Graphics sg (screen);
             drawOnImage (sg, grid);
             drawScreenBackground (sg, geo);
-            drawGlowBand (sg, geo, drawingColour (*this), smoothedLevel);
+            drawGlowBand (sg, geo, drawingColour (values), values.level);
             drawScanLines (sg, geo);
-            drawWave (sg, geo, *this);
+            drawWave (sg, geo, values);
             drawVignette (sg, geo);
             drawGlassAndRim (sg, geo);
         }

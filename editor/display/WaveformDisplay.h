@@ -4,10 +4,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "Palette.h"
+#include "WaveformLayers.h"
 
 class WaveformLayerCache;
+struct PixelGrid;
 
 // The round oscilloscope-style screen: a synthetic wave whose shape, height, speed and glow
 // follow four eased display values, over a dark glass screen with grain, scan lines, streaks
@@ -19,23 +22,29 @@ public:
     WaveformDisplay();
     ~WaveformDisplay() override;
 
+    // Paints the frame the last tick asked for, from the values as they stood then (or as they
+    // stand at the first paint), so that whatever part of the window is painted holds one frame.
     // Over a backdrop, lays the frame in from images kept between frames; draws it afresh where
     // they would not land on whole device pixels, and without a backdrop.
     void paint (juce::Graphics& g) override;
+
+    // Advances the phases, takes the values the next frame is drawn from, and asks for the area
+    // where it differs from the last.
     void timerCallback() override;
 
     // The same frame with every layer drawn afresh: what paint must look like.
     void paintDirect (juce::Graphics& g);
 
-    // What lies under the display, painted in the display's coordinates. While one is set the
-    // display paints it first and is opaque, so its parent need not paint beneath it every frame.
-    void setBackdrop (std::function<void (juce::Graphics&)> paintBackdrop);
-    void paintBackdrop (juce::Graphics& g) const;
+    // What lies under the display, painted in the display's coordinates, and the image it is
+    // painted from, which what the display keeps of it follows. While one is set the display paints
+    // it first and is opaque, so its parent need not paint beneath it every frame.
+    void setBackdrop (std::function<void (juce::Graphics&)> paintBackdrop,
+                      std::function<juce::Image()> source = nullptr);
 
     // Bytes of the images kept between frames (none while frames are drawn directly).
     size_t keptImageBytes() const;
 
-    // Written directly by the editor.
+    // Written directly by the editor; frames show them from the next tick on.
     juce::Colour accent { kAccent };
     float phase = 0.0f;
     float slowPhase = 0.0f;
@@ -73,7 +82,12 @@ public:
     static constexpr float phaseWrap = 628.31854f; // 200 pi: a whole number of turns for every phase multiple used
 
 private:
-    std::function<void (juce::Graphics&)> backdrop;
+    WaveformLayers::FrameValues currentValues() const;
+    const WaveformLayers::FrameValues& askedValues();
+    void drawDirect (juce::Graphics& g, const WaveformLayers::FrameValues& values, const PixelGrid& grid) const;
+
+    WaveformLayers::Backdrop backdrop;
+    std::optional<WaveformLayers::FrameValues> asked; // what the last tick asked to be painted
     std::unique_ptr<WaveformLayerCache> layers;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WaveformDisplay)

@@ -1,6 +1,5 @@
 #include "WaveformLayerCache.h"
 #include "ImageRows.h"
-#include "WaveformDisplay.h"
 
 #include <cstring>
 
@@ -45,6 +44,10 @@ struct CoverageRecorder
 
 // Images no wider or taller than this many pixels; a larger display is drawn directly.
 constexpr int largestImageSide = 8192;
+
+// Bytes one display may keep: the largest window on a screen of twice the density needs about
+// 41 MB; a host's absurd scale (hundreds of MB) is drawn directly instead.
+constexpr size_t largestKeptBytes = (size_t) 64 << 20;
 } // namespace
 
 bool WaveformLayerCache::Look::operator== (const Look& other) const noexcept
@@ -52,9 +55,9 @@ bool WaveformLayerCache::Look::operator== (const Look& other) const noexcept
     return colour == other.colour && juce::exactlyEqual (level, other.level);
 }
 
-WaveformLayerCache::Look WaveformLayerCache::lookOf (const WaveformDisplay& d)
+WaveformLayerCache::Look WaveformLayerCache::lookOf (const WaveformLayers::FrameValues& values)
 {
-    return { WaveformLayers::drawingColour (d), d.smoothedLevel };
+    return { WaveformLayers::drawingColour (values), values.level };
 }
 
 void WaveformLayerCache::release()
@@ -62,28 +65,40 @@ void WaveformLayerCache::release()
     *this = {};
 }
 
+std::array<const juce::Image*, 9> WaveformLayerCache::images() const
+{
+    return { &under, &base, &backing, &vignette, &glass, &edges, &screen, &still, &frame };
+}
+
 size_t WaveformLayerCache::imageBytes() const
 {
     size_t bytes = 0;
-    for (const auto* image : { &under, &base, &backing, &vignette, &glass, &edges, &screen, &still, &frame })
+    for (const auto* image : images())
         if (image->isValid())
             bytes += (size_t) image->getWidth() * (size_t) image->getHeight() * 4;
     return bytes;
 }
 
-bool WaveformLayerCache::build (const WaveformDisplay& d, const PixelGrid& gridToUse)
+bool WaveformLayerCache::build (const WaveformLayers::Backdrop& backdrop, juce::Rectangle<int> boundsToUse,
+                                const PixelGrid& gridToUse)
 {
     using namespace WaveformLayers;
     release();
 
-    const auto size = gridToUse.imageBounds ({ d.getWidth(), d.getHeight() });
+    const auto size = gridToUse.imageBounds ({ boundsToUse.getWidth(), boundsToUse.getHeight() });
     if (size.isEmpty() || size.getWidth() > largestImageSide || size.getHeight() > largestImageSide)
         return false;
 
-    bounds = d.getBoundsInParent();
-    grid = gridToUse;
+    // Each image and the screen's coverage, a byte a pixel.
+    const auto pixels = (size_t) size.getWidth() * (size_t) size.getHeight();
+    if (pixels * (images().size() * 4 + 1) > largestKeptBytes)
+        return false;
 
-    const Geometry geo (d.getLocalBounds().toFloat());
+    bounds = boundsToUse;
+    grid = gridToUse;
+    backdropSource = backdrop.sourceImage();
+
+    const Geometry geo (bounds.withZeroOrigin().toFloat());
     const Rows all (0, size.getHeight());
     const auto blank = [&] { return juce::Image (juce::Image::ARGB, size.getWidth(), size.getHeight(), true, juce::SoftwareImageType()); };
     const auto drawn = [&] (auto&& draw)
@@ -95,7 +110,7 @@ bool WaveformLayerCache::build (const WaveformDisplay& d, const PixelGrid& gridT
 
     under = drawn ([&] (juce::Graphics& g)
     {
-        d.paintBackdrop (g);
+        drawBackdrop (g, backdrop);
         drawBezel (g, geo);
     });
     base = drawn ([&] (juce::Graphics& g) { drawScreenBackground (g, geo); });
@@ -155,7 +170,7 @@ bool WaveformLayerCache::updateBacking (const WaveformLayers::Geometry& geo, Row
 // Some rows of a frame, in paint order: the screen on its layer (with the wave when there is one),
 // vignette and glass over it, then the bezel under it and the edges over it.
 bool WaveformLayerCache::compose (juce::Image& target, Rows rows, const WaveformLayers::Geometry& geo,
-                                  const WaveformDisplay* withWave)
+                                  const WaveformLayers::FrameValues* withWave)
 {
     using namespace WaveformLayers;
     if (rows.isEmpty())
@@ -207,19 +222,20 @@ bool WaveformLayerCache::layScreenIn (juce::Image& target, Rows rows) const
     });
 }
 
-std::optional<juce::Rectangle<int>> WaveformLayerCache::paint (juce::Graphics& g, const WaveformDisplay& d,
-                                                              const PixelGrid& gridToUse)
+std::optional<juce::Rectangle<int>> WaveformLayerCache::paint (juce::Graphics& g, const WaveformLayers::FrameValues& values,
+                                                              const WaveformLayers::Backdrop& backdrop,
+                                                              juce::Rectangle<int> boundsToUse, const PixelGrid& gridToUse)
 {
     using namespace WaveformLayers;
 
-    if ((! frame.isValid() || bounds != d.getBoundsInParent() || grid != gridToUse) && ! build (d, gridToUse))
+    if ((! madeFor (backdrop, boundsToUse) || grid != gridToUse) && ! build (backdrop, boundsToUse, gridToUse))
         return {};
 
-    const Geometry geo (d.getLocalBounds().toFloat());
+    const Geometry geo (bounds.withZeroOrigin().toFloat());
     const Rows all (0, frame.getHeight());
-    const auto look = lookOf (d);
+    const auto look = lookOf (values);
     const auto band = grid.imageRows (glowBandRows (geo), all);
-    const auto wave = grid.imageRows (waveRows (geo, d), all);
+    const auto wave = grid.imageRows (waveRows (geo, values), all);
 
     const auto ok = [this] (bool done)
     {
@@ -249,7 +265,7 @@ std::optional<juce::Rectangle<int>> WaveformLayerCache::paint (juce::Graphics& g
         if (! restore.isEmpty() && ! ok (copyRows (still, frame, restore)))
             return {};
 
-    if (! ok (compose (frame, rows, geo, &d)))
+    if (! ok (compose (frame, rows, geo, &values)))
         return {};
 
     frameWaveRows = rows;
@@ -258,13 +274,20 @@ std::optional<juce::Rectangle<int>> WaveformLayerCache::paint (juce::Graphics& g
     return componentArea (changed);
 }
 
-juce::Rectangle<int> WaveformLayerCache::changedArea (const WaveformDisplay& d) const
+bool WaveformLayerCache::madeFor (const WaveformLayers::Backdrop& backdrop, juce::Rectangle<int> boundsNow) const
 {
-    const juce::Rectangle<int> whole (d.getWidth(), d.getHeight());
-    if (! frame.isValid() || bounds != d.getBoundsInParent() || frameLook != lookOf (d))
+    return frame.isValid() && bounds == boundsNow && backdropSource == backdrop.sourceImage();
+}
+
+juce::Rectangle<int> WaveformLayerCache::changedArea (const WaveformLayers::FrameValues& values,
+                                                     const WaveformLayers::Backdrop& backdrop,
+                                                     juce::Rectangle<int> boundsNow) const
+{
+    const auto whole = boundsNow.withZeroOrigin();
+    if (! madeFor (backdrop, boundsNow) || frameLook != lookOf (values))
         return whole;
 
-    const auto reach = WaveformLayers::waveRows (WaveformLayers::Geometry (whole.toFloat()), d);
+    const auto reach = WaveformLayers::waveRows (WaveformLayers::Geometry (whole.toFloat()), values);
     return componentArea (hull (frameWaveRows, grid.imageRows (reach, { 0, frame.getHeight() })));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_graphics/juce_graphics.h>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -8,30 +9,32 @@
 #include "PixelGrid.h"
 #include "WaveformLayers.h"
 
-class WaveformDisplay;
-
-// The round display's painter for its 30 Hz frames. What depends only on the display's size, place
-// and pixel grid (the backdrop with the bezel, the screen's background and grain, the scan lines,
-// vignette, glass, rim light and edges) is drawn once into images on the device's pixel grid; the
-// glow band once per colour and level; the frame without the wave is kept whole. Each frame then
-// composes only the rows the wave reaches, the rest staying as the kept frame holds them, and lays
-// the frame in without resampling. Every image is checked against the others before pixels are
-// copied between them.
+// The round display's painter for its 30 Hz frames. What depends only on the display's size, place,
+// pixel grid and backdrop image (the backdrop with the bezel, the screen's background and grain,
+// the scan lines, vignette, glass, rim light and edges) is drawn once into images on the device's
+// pixel grid; the glow band once per colour and level; the frame without the wave is kept whole.
+// Each frame then composes only the rows the wave reaches, the rest staying as the kept frame holds
+// them, and lays the frame in without resampling. Every image is checked against the others before
+// pixels are copied between them, and images past a bound of bytes are not made at all.
 class WaveformLayerCache
 {
 public:
-    // Paints the display's present frame. Gives the area (in the display's coordinates) where it
-    // differs from the frame painted before, or nothing when images cannot serve: then nothing was
-    // drawn and the caller draws directly.
-    std::optional<juce::Rectangle<int>> paint (juce::Graphics& g, const WaveformDisplay& d, const PixelGrid& grid);
+    // Paints the frame of these values over the backdrop, for a display of `bounds` (in its parent).
+    // Gives the area (in the display's coordinates) where it differs from the frame painted before,
+    // or nothing when images cannot serve: then nothing was drawn and the caller draws directly.
+    std::optional<juce::Rectangle<int>> paint (juce::Graphics& g, const WaveformLayers::FrameValues& values,
+                                               const WaveformLayers::Backdrop& backdrop,
+                                               juce::Rectangle<int> bounds, const PixelGrid& grid);
 
-    // Where the display's next frame will differ from the last one painted, as far as known now:
-    // the rows its wave left and reaches, or the whole display.
-    juce::Rectangle<int> changedArea (const WaveformDisplay& d) const;
+    // Where the frame of these values will differ from the last one painted: the rows the wave
+    // left and reaches, or the whole display.
+    juce::Rectangle<int> changedArea (const WaveformLayers::FrameValues& values, const WaveformLayers::Backdrop& backdrop,
+                                      juce::Rectangle<int> bounds) const;
 
     // Frees every image; the next paint makes them again.
     void release();
 
+    // Bytes of the images kept.
     size_t imageBytes() const;
 
 private:
@@ -44,16 +47,19 @@ private:
         bool operator!= (const Look& other) const noexcept { return ! operator== (other); }
     };
 
-    static Look lookOf (const WaveformDisplay& d);
-    bool build (const WaveformDisplay& d, const PixelGrid& grid);
+    std::array<const juce::Image*, 9> images() const;
+    static Look lookOf (const WaveformLayers::FrameValues& values);
+    bool build (const WaveformLayers::Backdrop& backdrop, juce::Rectangle<int> bounds, const PixelGrid& grid);
+    bool madeFor (const WaveformLayers::Backdrop& backdrop, juce::Rectangle<int> bounds) const;
     bool updateBacking (const WaveformLayers::Geometry& geo, juce::Range<int> band, const Look& look);
     bool compose (juce::Image& target, juce::Range<int> rows, const WaveformLayers::Geometry& geo,
-                  const WaveformDisplay* withWave);
+                  const WaveformLayers::FrameValues* withWave);
     juce::Rectangle<int> componentArea (juce::Range<int> rows) const;
 
     // What the images were made for.
     juce::Rectangle<int> bounds; // the display's bounds in its parent
     PixelGrid grid;
+    juce::Image backdropSource;  // the image the backdrop was painted from
 
     juce::Image under;           // the backdrop with the bezel
     juce::Image base;            // the screen's background and grain

@@ -55,11 +55,11 @@ std::array<GlowStroke, 6> glowStrokes (juce::Colour c, float L)
 }
 
 // 8-9: the wave path, and per point a pair of streaks whose look is fixed per column.
-juce::Path drawWaveAndStreaks (juce::Graphics& g, const Geometry& geo, juce::Colour c, const WaveformDisplay& d)
+juce::Path drawWaveAndStreaks (juce::Graphics& g, const Geometry& geo, juce::Colour c, const FrameValues& v)
 {
-    const auto L = d.smoothedLevel;
-    const auto Hm = d.smoothedHarmonics;
-    const auto D = d.smoothedWarmth;
+    const auto L = v.level;
+    const auto Hm = v.harmonics;
+    const auto D = v.warmth;
     const auto Sx = geo.S.getX(), Sw = geo.S.getWidth(), Sh = geo.S.getHeight();
 
     juce::Path wave;
@@ -67,17 +67,17 @@ juce::Path drawWaveAndStreaks (juce::Graphics& g, const Geometry& geo, juce::Col
     const auto x0 = Sx + 4.0f;
     const auto x1 = Sx + Sw - 4.0f;
     const auto span = x1 - x0;
-    const auto cycles = WaveformDisplay::waveCycles (Hm, L, d.slowPhase);
-    const auto yOff = WaveformDisplay::waveDrift (amp, L, d.slowPhase);
+    const auto cycles = WaveformDisplay::waveCycles (Hm, L, v.slowPhase);
+    const auto yOff = WaveformDisplay::waveDrift (amp, L, v.slowPhase);
 
-    const auto shimmer = 2.0f * std::sin (0.7f * d.phase);
+    const auto shimmer = 2.0f * std::sin (0.7f * v.phase);
     const auto q = 0.4f + 0.9f * L;
 
     // A screen with no width between its margins has no wave (and nothing to divide by).
     bool started = false;
     for (float x = x0; span > 0.0f && x <= x1; x += 1.0f)
     {
-        const auto t = (x - x0) / span * twoPi * cycles + d.phase;
+        const auto t = (x - x0) / span * twoPi * cycles + v.phase;
         const auto y = geo.cy + WaveformDisplay::waveShape (t, Hm, D) * amp + yOff;
 
         if (started)
@@ -108,9 +108,18 @@ Geometry::Geometry (juce::Rectangle<float> bounds)
 {
 }
 
-juce::Colour drawingColour (const WaveformDisplay& d)
+void drawBackdrop (juce::Graphics& g, const Backdrop& backdrop)
 {
-    return d.accent.interpolatedWith (warmTint, d.smoothedVelocity * 0.3f);
+    if (backdrop.paint != nullptr)
+    {
+        juce::Graphics::ScopedSaveState save (g);
+        backdrop.paint (g);
+    }
+}
+
+juce::Colour drawingColour (const FrameValues& v)
+{
+    return v.accent.interpolatedWith (warmTint, v.velocity * 0.3f);
 }
 
 void drawBezel (juce::Graphics& g, const Geometry& geo)
@@ -176,12 +185,12 @@ void drawScanLines (juce::Graphics& g, const Geometry& geo)
         g.fillRect (juce::Rectangle<float> (S.getX(), row, S.getWidth(), 1.0f));
 }
 
-void drawWave (juce::Graphics& g, const Geometry& geo, const WaveformDisplay& d)
+void drawWave (juce::Graphics& g, const Geometry& geo, const FrameValues& v)
 {
-    const auto c = drawingColour (d);
-    const auto wave = drawWaveAndStreaks (g, geo, c, d);
+    const auto c = drawingColour (v);
+    const auto wave = drawWaveAndStreaks (g, geo, c, v);
 
-    for (const auto& s : glowStrokes (c, d.smoothedLevel))
+    for (const auto& s : glowStrokes (c, v.level))
     {
         g.setColour (s.colour.withAlpha (s.alpha));
         g.strokePath (wave, juce::PathStrokeType (s.width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
@@ -240,13 +249,13 @@ juce::Range<float> glowBandRows (const Geometry& geo)
     return { geo.cy - half, geo.cy + half };
 }
 
-juce::Range<float> waveRows (const Geometry& geo, const WaveformDisplay& d)
+juce::Range<float> waveRows (const Geometry& geo, const FrameValues& v)
 {
     // The wave's height and drift, then the longest streak or half the widest stroke, whichever is more.
-    const auto L = d.smoothedLevel;
+    const auto L = v.level;
     const auto amp = WaveformDisplay::waveAmplitude (geo.S.getHeight(), L);
-    const auto drift = std::abs (WaveformDisplay::waveDrift (amp, L, d.slowPhase));
-    const auto halfWidestStroke = 0.5f * glowStrokes (d.accent, L).front().width;
+    const auto drift = std::abs (WaveformDisplay::waveDrift (amp, L, v.slowPhase));
+    const auto halfWidestStroke = 0.5f * glowStrokes (v.accent, L).front().width;
     const auto reach = amp + drift + juce::jmax (streakLength (1.0f, L), halfWidestStroke) + 2.0f;
     return { geo.cy - reach, geo.cy + reach };
 }

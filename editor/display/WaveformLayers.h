@@ -1,8 +1,8 @@
 #pragma once
 
 #include <juce_graphics/juce_graphics.h>
+#include <functional>
 
-class WaveformDisplay;
 struct PixelGrid;
 
 // The round display's drawing, one routine per layer in paint order. Each draws the same whether
@@ -18,8 +18,29 @@ struct Geometry
     float cx, cy;
 };
 
+// What one frame is drawn from: the display's accent, phases and four eased values.
+struct FrameValues
+{
+    juce::Colour accent;
+    float phase = 0.0f, slowPhase = 0.0f;
+    float velocity = 0.0f, level = 0.0f, harmonics = 0.0f, warmth = 0.0f;
+};
+
+// What lies under the display, painted in the display's coordinates, and the image it is painted
+// from (none when it paints no image): what is kept of the backdrop follows that image.
+struct Backdrop
+{
+    std::function<void (juce::Graphics&)> paint;
+    std::function<juce::Image()> source;
+
+    juce::Image sourceImage() const { return source != nullptr ? source() : juce::Image(); }
+};
+
+// Paints the backdrop, if there is one, leaving g's state as it was.
+void drawBackdrop (juce::Graphics& g, const Backdrop& backdrop);
+
 // The colour the wave, its glow, the band and the streaks are drawn in.
-juce::Colour drawingColour (const WaveformDisplay& d);
+juce::Colour drawingColour (const FrameValues& v);
 
 // 1-3: bezel, its highlight and the inner ring.
 void drawBezel (juce::Graphics& g, const Geometry& geo);
@@ -34,7 +55,7 @@ void drawGlowBand (juce::Graphics& g, const Geometry& geo, juce::Colour c, float
 void drawScanLines (juce::Graphics& g, const Geometry& geo);
 
 // 8-10: the wave, a pair of streaks per wave point, and the six glow strokes of the wave.
-void drawWave (juce::Graphics& g, const Geometry& geo, const WaveformDisplay& d);
+void drawWave (juce::Graphics& g, const Geometry& geo, const FrameValues& v);
 
 // 11: vignette over the whole layer.
 void drawVignette (juce::Graphics& g, const Geometry& geo);
@@ -49,7 +70,7 @@ void drawEdges (juce::Graphics& g, const Geometry& geo);
 void fillScreen (juce::Graphics& g, const Geometry& geo, const juce::Image& screen, const PixelGrid& grid);
 
 // Rows (in display coordinates) that the glow band covers, and that the wave with its streaks
-// and glow can touch in the display's present state; both with a margin for antialiasing.
+// and glow can touch in a frame of these values; both with a margin for antialiasing.
 juce::Range<float> glowBandRows (const Geometry& geo);
-juce::Range<float> waveRows (const Geometry& geo, const WaveformDisplay& d);
+juce::Range<float> waveRows (const Geometry& geo, const FrameValues& v);
 } // namespace WaveformLayers

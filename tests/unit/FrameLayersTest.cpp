@@ -9,6 +9,7 @@
 #include "ProcessorForWrapper.h"
 #include "display/WaveformDisplay.h"
 #include "display/WaveformLayerCache.h"
+#include "OnDesktop.h"
 
 // The display and the window behind it keep what never changes at a given size in images on the
 // device's pixel grid and lay them in at every frame. These tests paint the same frames with every
@@ -42,24 +43,41 @@ void setState (WaveformDisplay& d, const DisplayState& s)
     d.smoothedWarmth = s.warmth;
 }
 
-// Device pixels that `area` (in the painter's coordinates, origin at device 0) touches at a scale.
-juce::Rectangle<int> devicePixels (juce::Rectangle<int> area, float pixelScale)
+// How a painter's pixels land on the device: device pixels per component pixel, and where on the
+// device the painter's origin falls (a host may place a scaled view anywhere inside a pixel).
+struct Placement
 {
-    return area.toFloat().transformedBy (juce::AffineTransform::scale (pixelScale)).getSmallestIntegerContainer();
+    Placement (float pixelScale, juce::Point<float> deviceOrigin = {}) : scale (pixelScale), origin (deviceOrigin) {}
+
+    float scale;
+    juce::Point<float> origin;
+
+    std::string describe() const
+    {
+        return "pixel scale " + juce::String (scale).toStdString() + " at " + origin.toString().toStdString();
+    }
+
+    juce::AffineTransform transform() const { return juce::AffineTransform::scale (scale).translated (origin); }
+};
+
+// Device pixels that `area` (in the painter's coordinates) touches when placed so.
+juce::Rectangle<int> devicePixels (juce::Rectangle<int> area, Placement placement)
+{
+    return area.toFloat().transformedBy (placement.transform()).getSmallestIntegerContainer();
 }
 
-// Paints into an image of the device pixels `area` covers at a physical pixel scale, as a window
-// on a screen of that scale would, with `area`'s origin at device pixel 0. A repaint region, as a
+// Paints into an image of the device pixels `area` covers when placed so, as a window on a screen
+// of that scale would, with `area`'s origin at the placement's origin. A repaint region, as a
 // window's is, is given in device pixels.
-juce::Image render (juce::Rectangle<int> area, float pixelScale, const std::function<void (juce::Graphics&)>& paint,
+juce::Image render (juce::Rectangle<int> area, Placement placement, const std::function<void (juce::Graphics&)>& paint,
                     juce::Rectangle<int> deviceClip = {})
 {
-    const auto size = devicePixels (area.withZeroOrigin(), pixelScale);
-    juce::Image image (juce::Image::ARGB, size.getWidth(), size.getHeight(), true, juce::SoftwareImageType());
+    const auto size = devicePixels (area.withZeroOrigin(), placement);
+    juce::Image image (juce::Image::ARGB, size.getRight(), size.getBottom(), true, juce::SoftwareImageType());
     juce::Graphics g (image);
     if (! deviceClip.isEmpty())
         g.reduceClipRegion (deviceClip);
-    g.addTransform (juce::AffineTransform::scale (pixelScale));
+    g.addTransform (placement.transform());
     g.setOrigin (-area.getPosition());
     paint (g);
     return image;
@@ -102,10 +120,15 @@ void expectSamePicture (const juce::Image& layered, const juce::Image& direct, c
                              << " at " << d.where.toString();
 }
 
-std::string describe (int size, float pixelScale, const DisplayState& state, int frame)
+std::string describe (const Placement& placement, const DisplayState& state, int frame)
 {
-    return "size " + std::to_string (size) + "x, pixel scale " + juce::String (pixelScale).toStdString() + ", "
-           + state.name + ", frame " + std::to_string (frame);
+    return placement.describe() + ", " + state.name + ", frame " + std::to_string (frame);
+}
+
+// The values a display's frame is drawn from.
+WaveformLayers::FrameValues valuesOf (const WaveformDisplay& d)
+{
+    return { d.accent, d.phase, d.slowPhase, d.smoothedVelocity, d.smoothedLevel, d.smoothedHarmonics, d.smoothedWarmth };
 }
 
 // A backdrop with some structure, so that compositing over it shows.
@@ -140,8 +163,14 @@ TEST (FrameLayers, DisplayLooksTheSameAsDrawnDirectly)
     DisplayOverBackdrop rig;
     auto& display = rig.display;
 
+    // Whole device pixels at every scale, and origins inside a device pixel that the renderer's
+    // 1/256 steps do not reach.
+    std::vector<Placement> placements (std::begin (kPixelScales), std::end (kPixelScales));
+    placements.push_back ({ 1.333f, { 0.30f, 0.70f } });
+    placements.push_back ({ 2.5f, { 0.87f, 0.13f } });
+
     for (const int size : { 1, 2 })
-        for (const float pixelScale : kPixelScales)
+        for (const auto& placement : placements)
             for (const auto& state : kStates)
             {
                 display.setSize (261 * size, 269 * size);
@@ -151,26 +180,25 @@ TEST (FrameLayers, DisplayLooksTheSameAsDrawnDirectly)
 
                 for (int frame = 0; frame < 2; ++frame)
                 {
-                    const auto layered = render (rig.area(), pixelScale, [&] (juce::Graphics& g)
+                    display.timerCallback();
+                    const auto layered = render (rig.area(), placement, [&] (juce::Graphics& g)
                     {
                         g.reduceClipRegion (display.getLocalBounds());
                         display.paint (g);
                     });
-                    const auto direct = render (rig.area(), pixelScale, [&] (juce::Graphics& g)
+                    const auto direct = render (rig.area(), placement, [&] (juce::Graphics& g)
                     {
                         g.reduceClipRegion (display.getLocalBounds());
                         display.paintDirect (g);
                     });
-                    expectSamePicture (layered, direct, describe (size, pixelScale, state, frame));
-                    display.timerCallback();
+                    expectSamePicture (layered, direct, "size " + std::to_string (size) + "x, " + describe (placement, state, frame));
                 }
             }
 }
 
-// A window shows what its repaints left: each frame the display repaints only where it says it
-// changed, and when its values move between asking and painting (the editor's timer runs in
-// between) it asks again for the rest. Over a note's life (rest, attack, hold, release, rest) the
-// pixels shown must be the frame drawn afresh.
+// A window shows what its repaints left: each frame the kept layers are asked where the frame of
+// the display's values differs from the last one, and only that area is painted. Over a note's
+// life (rest, attack, hold, release, rest) the pixels shown must be the frame drawn afresh.
 TEST (FrameLayers, PartialRepaintsAddUpToTheWholeFrame)
 {
     for (const float pixelScale : { 1.0f, 1.5f })
@@ -180,11 +208,12 @@ TEST (FrameLayers, PartialRepaintsAddUpToTheWholeFrame)
         display.setSize (261, 269);
 
         WaveformLayerCache layers;
+        const WaveformLayers::Backdrop backdrop { [&] (juce::Graphics& g) { paintBackdrop (g, rig.area()); }, {} };
         const auto area = rig.area();
         auto shown = render (area, pixelScale, [&] (juce::Graphics& g)
         {
             g.reduceClipRegion (display.getLocalBounds());
-            ASSERT_TRUE (layers.paint (g, display, PixelGrid::of (g)));
+            ASSERT_TRUE (layers.paint (g, valuesOf (display), backdrop, display.getBounds(), PixelGrid::of (g)));
         });
 
         const auto repaintShown = [&] (juce::Rectangle<int> region)
@@ -194,7 +223,7 @@ TEST (FrameLayers, PartialRepaintsAddUpToTheWholeFrame)
             const auto painted = render (area, pixelScale, [&] (juce::Graphics& g)
             {
                 g.reduceClipRegion (display.getLocalBounds());
-                changed = layers.paint (g, display, PixelGrid::of (g));
+                changed = layers.paint (g, valuesOf (display), backdrop, display.getBounds(), PixelGrid::of (g));
             }, deviceClip);
             juce::Graphics (shown).drawImageAt (painted.getClippedImage (deviceClip), deviceClip.getX(), deviceClip.getY(), false);
             return changed;
@@ -211,18 +240,15 @@ TEST (FrameLayers, PartialRepaintsAddUpToTheWholeFrame)
 
         for (size_t frame = 0; frame < levels.size(); ++frame)
         {
-            display.timerCallback();
-            const auto asked = layers.changedArea (display);
-
-            // The editor's timer eases the values after the display asked to be repainted.
             display.smoothedLevel = levels[frame];
             display.smoothedVelocity = levels[frame] > 0.0f ? 0.8f : 0.0f;
             display.smoothedHarmonics = 0.3f;
+            display.timerCallback();
+            const auto asked = layers.changedArea (valuesOf (display), backdrop, display.getBounds());
 
             const auto changed = repaintShown (asked);
             ASSERT_TRUE (changed.has_value());
-            if (! asked.contains (*changed))
-                repaintShown (*changed);
+            EXPECT_TRUE (asked.contains (*changed)) << "frame " << frame;
 
             const auto direct = render (area, pixelScale, [&] (juce::Graphics& g)
             {
@@ -236,7 +262,7 @@ TEST (FrameLayers, PartialRepaintsAddUpToTheWholeFrame)
         }
 
         // At rest only a band around the wave is repainted, not the whole display.
-        EXPECT_LT (layers.changedArea (display).getHeight(), display.getHeight() / 2);
+        EXPECT_LT (layers.changedArea (valuesOf (display), backdrop, display.getBounds()).getHeight(), display.getHeight() / 2);
     }
 }
 
@@ -254,36 +280,224 @@ TEST (FrameLayers, WindowTickLooksTheSameAsDrawnDirectly)
         ASSERT_TRUE (editor.background.isValid());
         ASSERT_TRUE (display.isOpaque());
 
-        for (const int size : { 1, 2 })
+        // Window widths on screens of whole and fractional pixel scales; the last ones put the
+        // display's origin inside a device pixel where the renderer's 1/256 steps do not reach.
+        std::vector<std::pair<int, float>> windows;
+        for (const int width : { 883, 1766 })
             for (const float pixelScale : kPixelScales)
-                for (const auto& state : kStates)
-                {
-                    editor.setSize (883 * size, 589 * size);
-                    setState (display, state);
+                windows.push_back ({ width, pixelScale });
+        windows.insert (windows.end(), { { 883, 1.1f }, { 947, 1.333f }, { 1237, 0.9f } });
 
-                    for (int frame = 0; frame < 2; ++frame)
+        for (const auto& [width, pixelScale] : windows)
+            for (const auto& state : kStates)
+            {
+                editor.setSize (width, juce::roundToInt (width * 589.0 / 883.0));
+                setState (display, state);
+
+                for (int frame = 0; frame < 2; ++frame)
+                {
+                    display.timerCallback();
+                    const auto window = editor.getLocalBounds();
+                    const auto deviceArea = devicePixels (display.getBounds(), pixelScale);
+                    const auto layered = render (window, pixelScale, [&] (juce::Graphics& g)
                     {
-                        const auto window = editor.getLocalBounds();
-                        const auto deviceArea = devicePixels (display.getBounds(), pixelScale);
-                        const auto layered = render (window, pixelScale, [&] (juce::Graphics& g)
-                        {
-                            editor.paintEntireComponent (g, true);
-                        }, deviceArea).getClippedImage (deviceArea);
-                        const auto direct = render (window, pixelScale, [&] (juce::Graphics& g)
-                        {
-                            g.setColour (juce::Colours::white);
-                            g.drawImage (editor.background, window.toFloat(), juce::RectanglePlacement::stretchToFit, false);
-                            g.setOrigin (display.getPosition());
-                            display.paintDirect (g);
-                        }).getClippedImage (deviceArea);
-                        expectSamePicture (layered, direct,
-                                           std::string (form == juce::AudioProcessor::wrapperType_Standalone ? "standalone"
-                                                                                                           : "plug-in")
-                                               + " window, " + describe (size, pixelScale, state, frame));
-                        display.timerCallback();
-                    }
+                        editor.paintEntireComponent (g, true);
+                    }, deviceArea).getClippedImage (deviceArea);
+                    const auto direct = render (window, pixelScale, [&] (juce::Graphics& g)
+                    {
+                        g.setColour (juce::Colours::white);
+                        g.drawImage (editor.background, window.toFloat(), juce::RectanglePlacement::stretchToFit, false);
+                        g.setOrigin (display.getPosition());
+                        display.paintDirect (g);
+                    }).getClippedImage (deviceArea);
+                    expectSamePicture (layered, direct,
+                                       std::string (form == juce::AudioProcessor::wrapperType_Standalone ? "standalone"
+                                                                                                       : "plug-in")
+                                           + " window " + std::to_string (width) + " wide, "
+                                           + describe (pixelScale, state, frame));
                 }
+            }
     }
+}
+
+// Kept images are keyed by the grid they were made on: one place reached through different sums of
+// origins is one grid (else they would be made again at every frame), while places a renderer step
+// apart are not.
+TEST (FrameLayers, GridsTellPlacesApartOnlyWhereTheRendererDoes)
+{
+    juce::Image image (juce::Image::ARGB, 8, 8, true, juce::SoftwareImageType());
+    const auto gridAt = [&] (const Placement& placement, const std::vector<juce::Point<int>>& origins)
+    {
+        juce::Graphics g (image);
+        g.addTransform (placement.transform());
+        for (const auto& o : origins)
+            g.setOrigin (o);
+        return PixelGrid::of (g);
+    };
+
+    for (const Placement& placement : { Placement (1.1f, { 0.3f, 0.7f }), Placement (1.333f, { 0.87f, 0.13f }),
+                                        Placement (0.9f), Placement (2.5f, { 0.5f, 0.25f }) })
+    {
+        const auto window = gridAt (placement, {});
+        EXPECT_EQ (gridAt (placement, { { 302, 137 }, { -302, -137 } }), window) << placement.describe();
+        EXPECT_EQ (gridAt (placement, { { 331, 161 }, { 95, 48 }, { -426, -209 } }), window) << placement.describe();
+
+        const Placement halfStepOn (placement.scale, placement.origin + juce::Point<float> (1.0f / 512.0f, 0.0f));
+        EXPECT_NE (gridAt (halfStepOn, {}), window) << placement.describe();
+    }
+}
+
+namespace
+{
+// A window on the desktop that takes down what its peer paints, region by region, as the screen
+// shows it: the peer paints only the regions asked for, and the rest keeps what it showed.
+class RecordedWindow : public juce::Component
+{
+public:
+    explicit RecordedWindow (juce::Component& contentToShow) : content (contentToShow)
+    {
+        setLookAndFeel (&recorder);
+        addAndMakeVisible (content);
+    }
+
+    ~RecordedWindow() override { setLookAndFeel (nullptr); }
+
+    void resized() override
+    {
+        content.setBounds (getLocalBounds());
+        shown = juce::Image (juce::Image::ARGB, getWidth(), getHeight(), true, juce::SoftwareImageType());
+        painted.clear();
+    }
+
+    // Runs the message loop until the peer has painted (a bounded number of turns).
+    bool runUntilPainted()
+    {
+        for (int turn = 0; turn < 2000; ++turn)
+        {
+            if (! juce::detail::dispatchNextMessageOnSystemQueue (true))
+                juce::Thread::sleep (1);
+            else if (takePaints())
+                return true;
+        }
+        return false;
+    }
+
+    bool paintedWhole() const { return painted.containsRectangle (getLocalBounds()); }
+
+    // The region of the window painted last.
+    juce::RectangleList<int> lastPainted;
+
+    juce::Image shown;
+
+private:
+    // The peer makes its drawing context through its component's look-and-feel, just before painting.
+    struct Recorder : juce::LookAndFeel_V4
+    {
+        std::unique_ptr<juce::LowLevelGraphicsContext> createGraphicsContext (const juce::Image& image, juce::Point<int> origin,
+                                                                              const juce::RectangleList<int>& clip) override
+        {
+            paints.push_back ({ image, origin, clip });
+            return LookAndFeel_V4::createGraphicsContext (image, origin, clip);
+        }
+
+        struct Paint
+        {
+            juce::Image image;
+            juce::Point<int> origin;
+            juce::RectangleList<int> clip;
+        };
+        std::vector<Paint> paints;
+    };
+
+    bool takePaints()
+    {
+        const auto any = ! recorder.paints.empty();
+        if (any)
+            lastPainted.clear();
+        for (const auto& paint : recorder.paints)
+            for (const auto& r : paint.clip)
+            {
+                const auto inWindow = r - paint.origin;
+                shown.clear (inWindow);
+                juce::Graphics (shown).drawImageAt (paint.image.getClippedImage (r), inWindow.getX(), inWindow.getY());
+                painted.add (inWindow);
+                lastPainted.add (inWindow);
+            }
+        recorder.paints.clear();
+        return any;
+    }
+
+    juce::Component& content;
+    Recorder recorder;
+    juce::RectangleList<int> painted;
+};
+} // namespace
+
+// A running message loop wakes once per tick for both timers, in either order. When the editor's
+// timer eases the values after the display has asked for its repaint, the window must still show
+// one whole frame, the one asked for: also in the rows just outside the repaint, which keep the
+// frame before. First the harmonics are turned up at rest (the wave changes shape within the rows
+// it reaches, repainted alone), then a note starts (its attack grows the wave meanwhile).
+TEST (FrameLayers, WindowShowsOneWholeFrameWhenTheEditorsTimerRunsAfterTheDisplays)
+{
+    auto processor = makeProcessor (juce::AudioProcessor::wrapperType_VST3);
+    TARNSynthZivoEditor editor (*processor);
+    auto& display = editor.waveformDisplay;
+    display.stopTimer();
+
+    RecordedWindow window (editor);
+    zivo::test::OnDesktop desktop (window);
+    ASSERT_NE (window.getPeer(), nullptr);
+    ASSERT_EQ (window.getPeer()->getPlatformScaleFactor(), 1.0);
+    for (int i = 0; i < 20 && ! window.paintedWhole(); ++i)
+        ASSERT_TRUE (window.runUntilPainted());
+    ASSERT_TRUE (window.paintedWhole());
+
+    const auto tick = [&] (const std::string& what)
+    {
+        display.timerCallback();
+        const auto asked = valuesOf (display);
+        editor.timerCallback();
+        ASSERT_TRUE (window.runUntilPainted()) << what;
+
+        // The frame asked for, drawn afresh over the window's artwork.
+        WaveformDisplay reference;
+        reference.stopTimer();
+        reference.setBounds (display.getBounds());
+        reference.accent = asked.accent;
+        reference.phase = asked.phase;
+        reference.slowPhase = asked.slowPhase;
+        reference.smoothedVelocity = asked.velocity;
+        reference.smoothedLevel = asked.level;
+        reference.smoothedHarmonics = asked.harmonics;
+        reference.smoothedWarmth = asked.warmth;
+        const auto direct = render (editor.getLocalBounds(), 1.0f, [&] (juce::Graphics& g)
+        {
+            g.setColour (juce::Colours::white);
+            g.drawImage (editor.background, editor.getLocalBounds().toFloat(), juce::RectanglePlacement::stretchToFit, false);
+            g.setOrigin (reference.getPosition());
+            reference.paintDirect (g);
+        });
+
+        expectSamePicture (window.shown.getClippedImage (display.getBounds()), direct.getClippedImage (display.getBounds()), what);
+    };
+
+    processor->displayHarmonics = 0.8f;
+    processor->displayWarmth = 0.6f;
+    int waveRowsAlone = 0;
+    for (int frame = 0; frame < 8 && ! ::testing::Test::HasFailure(); ++frame)
+    {
+        tick ("frame " + std::to_string (frame) + " of the harmonics turned up");
+        auto repainted = window.lastPainted;
+        repainted.clipTo (display.getBounds());
+        waveRowsAlone += repainted.getBounds().getHeight() < display.getHeight() / 2 ? 1 : 0;
+    }
+    EXPECT_GE (waveRowsAlone, 4) << "the display repaints only the rows its wave reaches";
+
+    processor->displayVelocity = 0.9f;
+    processor->displayLevel = 1.0f;
+    for (int frame = 0; frame < 12 && ! ::testing::Test::HasFailure(); ++frame)
+        tick ("frame " + std::to_string (frame) + " of a note's attack");
 }
 
 // Kept images follow the image they were made from, and go when frames are drawn directly.
@@ -299,12 +513,16 @@ TEST (FrameLayers, KeptImagesFollowTheirSourceAndGoWhenDrawingDirectly)
             .getPixelAt (p.x, p.y);
     };
 
-    // Another artwork at the same size shows at once.
+    // Another artwork at the same size shows at once, beside the display and in its corners, which
+    // it paints itself.
+    const auto displayCorner = editor.waveformDisplay.getPosition() + juce::Point<int> (2, 2);
     EXPECT_NE (pixelAt ({ 5, 300 }), juce::Colours::red);
+    EXPECT_NE (pixelAt (displayCorner), juce::Colours::red);
     juce::Image red (juce::Image::RGB, 64, 64, true);
     red.clear (red.getBounds(), juce::Colours::red);
     editor.background = red;
     EXPECT_EQ (pixelAt ({ 5, 300 }), juce::Colours::red);
+    EXPECT_EQ (pixelAt (displayCorner), juce::Colours::red);
 
     // Drawn through a rotation nothing lines up with device pixels: the display keeps no images.
     EXPECT_GT (editor.waveformDisplay.keptImageBytes(), 0u);
@@ -318,6 +536,7 @@ TEST (FrameLayers, KeptImagesFollowTheirSourceAndGoWhenDrawingDirectly)
     // Drawn directly through a rotation, the screen is still there: its glow band lights the middle.
     auto& display = editor.waveformDisplay;
     display.smoothedLevel = 1.0f;
+    display.timerCallback();
     const auto centre = display.getLocalBounds().getCentre();
     const auto rotated = render (display.getLocalBounds(), 1.0f, [&] (juce::Graphics& g)
     {
@@ -325,6 +544,40 @@ TEST (FrameLayers, KeptImagesFollowTheirSourceAndGoWhenDrawingDirectly)
         display.paint (g);
     });
     EXPECT_GT (rotated.getPixelAt (centre.x, centre.y).getRed(), 100);
+}
+
+// A display keeps images only up to a bound on their bytes: the largest window on a screen of
+// twice the density keeps them; at a host's absurd scale frames are drawn directly, looking the same.
+TEST (FrameLayers, KeptImagesStayWithinABoundOfBytes)
+{
+    {
+        auto processor = makeProcessor (juce::AudioProcessor::wrapperType_VST3);
+        TARNSynthZivoEditor editor (*processor);
+        editor.waveformDisplay.stopTimer();
+        editor.setSize (1766, 1178);
+        render (editor.getLocalBounds(), 2.0f, [&] (juce::Graphics& g) { editor.paintEntireComponent (g, true); });
+        EXPECT_GT (editor.waveformDisplay.keptImageBytes(), 0u);
+    }
+
+    DisplayOverBackdrop rig;
+    auto& display = rig.display;
+    display.setSize (261, 269);
+    setState (display, kStates[2]);
+    const auto paintAt = [&] (float pixelScale, bool direct)
+    {
+        return render (rig.area(), pixelScale, [&] (juce::Graphics& g)
+        {
+            g.reduceClipRegion (display.getLocalBounds());
+            direct ? display.paintDirect (g) : display.paint (g);
+        });
+    };
+
+    paintAt (1.0f, false);
+    EXPECT_GT (display.keptImageBytes(), 0u);
+
+    const auto layered = paintAt (16.0f, false);
+    EXPECT_EQ (display.keptImageBytes(), 0u);
+    expectSamePicture (layered, paintAt (16.0f, true), "pixel scale 16");
 }
 
 // Rows move only between images of one size and format; anything else is refused untouched.
