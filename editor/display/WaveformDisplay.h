@@ -44,6 +44,9 @@ public:
     // Bytes of the images kept between frames (none while frames are drawn directly).
     size_t keptImageBytes() const;
 
+    // The values the members hold now, as a frame is drawn from them.
+    WaveformLayers::FrameValues currentValues() const;
+
     // Written directly by the editor; frames show them from the next tick on.
     juce::Colour accent { kAccent };
     float phase = 0.0f;
@@ -82,7 +85,6 @@ public:
     static constexpr float phaseWrap = 628.31854f; // 200 pi: a whole number of turns for every phase multiple used
 
 private:
-    WaveformLayers::FrameValues currentValues() const;
     const WaveformLayers::FrameValues& askedValues();
     void drawDirect (juce::Graphics& g, const WaveformLayers::FrameValues& values, const PixelGrid& grid) const;
 

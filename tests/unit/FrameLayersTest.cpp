@@ -125,12 +125,6 @@ std::string describe (const Placement& placement, const DisplayState& state, int
     return placement.describe() + ", " + state.name + ", frame " + std::to_string (frame);
 }
 
-// The values a display's frame is drawn from.
-WaveformLayers::FrameValues valuesOf (const WaveformDisplay& d)
-{
-    return { d.accent, d.phase, d.slowPhase, d.smoothedVelocity, d.smoothedLevel, d.smoothedHarmonics, d.smoothedWarmth };
-}
-
 // A backdrop with some structure, so that compositing over it shows.
 void paintBackdrop (juce::Graphics& g, juce::Rectangle<int> area)
 {
@@ -213,7 +207,7 @@ TEST (FrameLayers, PartialRepaintsAddUpToTheWholeFrame)
         auto shown = render (area, pixelScale, [&] (juce::Graphics& g)
         {
             g.reduceClipRegion (display.getLocalBounds());
-            ASSERT_TRUE (layers.paint (g, valuesOf (display), backdrop, display.getBounds(), PixelGrid::of (g)));
+            ASSERT_TRUE (layers.paint (g, display.currentValues(), backdrop, display.getBounds(), PixelGrid::of (g)));
         });
 
         const auto repaintShown = [&] (juce::Rectangle<int> region)
@@ -223,7 +217,7 @@ TEST (FrameLayers, PartialRepaintsAddUpToTheWholeFrame)
             const auto painted = render (area, pixelScale, [&] (juce::Graphics& g)
             {
                 g.reduceClipRegion (display.getLocalBounds());
-                changed = layers.paint (g, valuesOf (display), backdrop, display.getBounds(), PixelGrid::of (g));
+                changed = layers.paint (g, display.currentValues(), backdrop, display.getBounds(), PixelGrid::of (g));
             }, deviceClip);
             juce::Graphics (shown).drawImageAt (painted.getClippedImage (deviceClip), deviceClip.getX(), deviceClip.getY(), false);
             return changed;
@@ -244,7 +238,7 @@ TEST (FrameLayers, PartialRepaintsAddUpToTheWholeFrame)
             display.smoothedVelocity = levels[frame] > 0.0f ? 0.8f : 0.0f;
             display.smoothedHarmonics = 0.3f;
             display.timerCallback();
-            const auto asked = layers.changedArea (valuesOf (display), backdrop, display.getBounds());
+            const auto asked = layers.changedArea (display.currentValues(), backdrop, display.getBounds());
 
             const auto changed = repaintShown (asked);
             ASSERT_TRUE (changed.has_value());
@@ -262,7 +256,7 @@ TEST (FrameLayers, PartialRepaintsAddUpToTheWholeFrame)
         }
 
         // At rest only a band around the wave is repainted, not the whole display.
-        EXPECT_LT (layers.changedArea (valuesOf (display), backdrop, display.getBounds()).getHeight(), display.getHeight() / 2);
+        EXPECT_LT (layers.changedArea (display.currentValues(), backdrop, display.getBounds()).getHeight(), display.getHeight() / 2);
     }
 }
 
@@ -456,7 +450,7 @@ TEST (FrameLayers, WindowShowsOneWholeFrameWhenTheEditorsTimerRunsAfterTheDispla
     const auto tick = [&] (const std::string& what)
     {
         display.timerCallback();
-        const auto asked = valuesOf (display);
+        const auto asked = display.currentValues();
         editor.timerCallback();
         ASSERT_TRUE (window.runUntilPainted()) << what;
 
