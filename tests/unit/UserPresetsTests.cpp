@@ -480,8 +480,9 @@ TEST (UserPresetsInTheEditor, SavingOverAMissingOrDamagedFileWritesIt)
 
 TEST (UserPresetsInTheEditor, ChangeThatCouldNotBeWrittenDoesNotUndoALaterOneFromAnotherEditor)
 {
-    // Two windows on one file. Each step: which window, how its write goes, the change, and for a
-    // save the sound it saves (one parameter set to a value).
+    // Two windows on one file. Each step: which window ('F': another program, whose clock runs an
+    // hour ahead, writing the file), how its write goes, the change, and for a save the sound it
+    // saves (one parameter set to a value).
     enum class Write { goesThrough, fails, folderGone };
 
     struct Step
@@ -534,6 +535,25 @@ TEST (UserPresetsInTheEditor, ChangeThatCouldNotBeWrittenDoesNotUndoALaterOneFro
           { { 'A', fails, "+Bass", 0.3f }, { 'B', ok, "+Bass", 0.5f }, { 'A', fails, "+Y", 0.6f }, { 'B', ok, "-Bass" },
             { 'A', ok, "+Other", 0.9f } },
           names ({ "Y", "Other" }), 0.0f },
+        { "a failed save, the other saves Bass later and deletes it, with no write between: it stays deleted",
+          { { 'A', fails, "+Bass", 0.3f }, { 'B', ok, "+Bass", 0.5f }, { 'B', ok, "-Bass" }, { 'A', ok, "+Other", 0.9f } },
+          names ({ "Other" }), 0.0f },
+        { "a failed save of a listed Bass, then the other deletes it: it stays deleted",
+          { { 'A', ok, "+Bass", 0.1f }, { 'B', ok, "+Z", 0.2f }, { 'A', fails, "+Bass", 0.3f }, { 'B', ok, "-Bass" },
+            { 'A', ok, "+Other", 0.9f } },
+          names ({ "Z", "Other" }), 0.0f },
+        { "the other saves Bass, then a failed delete of Bass from a list out of date: the delete is later",
+          { { 'A', ok, "+Bass", 0.1f }, { 'B', ok, "+Bass", 0.5f }, { 'A', fails, "-Bass" }, { 'A', ok, "+Other", 0.9f } },
+          names ({ "Other" }), 0.0f },
+        { "the other saves Bass, then a delete of Bass from a list out of date",
+          { { 'A', ok, "+Bass", 0.1f }, { 'B', ok, "+Bass", 0.5f }, { 'A', ok, "-Bass" }, { 'A', ok, "+Other", 0.9f } },
+          names ({ "Other" }), 0.0f },
+        { "a Bass stamped an hour ahead, listed, then a failed save of Bass: the save is later",
+          { { 'F', ok, "+Bass", 0.5f }, { 'A', ok, "+Other", 0.9f }, { 'A', fails, "+Bass", 0.3f }, { 'A', ok, "+Y", 0.6f } },
+          names ({ "Other", "Bass", "Y" }), 0.3f },
+        { "a Bass stamped an hour ahead, listed, then a save of Bass",
+          { { 'F', ok, "+Bass", 0.5f }, { 'A', ok, "+Other", 0.9f }, { 'A', ok, "+Bass", 0.3f } },
+          names ({ "Other", "Bass" }), 0.3f },
     };
 
     for (const auto& c : cases)
@@ -544,6 +564,19 @@ TEST (UserPresetsInTheEditor, ChangeThatCouldNotBeWrittenDoesNotUndoALaterOneFro
 
         for (const auto& step : c.steps)
         {
+            if (step.window == 'F')
+            {
+                // Another program whose clock runs an hour ahead writes the file: one preset.
+                auto preset = otherProcessor.parameters.copyState();
+                preset.setProperty ("userPresetName", juce::String (step.change).substring (1), nullptr);
+                preset.setProperty ("userPresetSavedAt", juce::Time::currentTimeMillis() + 3600 * 1000, nullptr);
+                preset.getChildWithProperty ("id", step.id).setProperty ("value", step.value, nullptr);
+                juce::ValueTree store ("TARNUserPresets");
+                store.addChild (preset, -1, nullptr);
+                ASSERT_TRUE (a.user.writePresets (store));
+                continue;
+            }
+
             auto& processor = step.window == 'A' ? *a.processor : otherProcessor;
             auto& editor = step.window == 'A' ? *a.editor : *b;
             auto* param = processor.parameters.getParameter (step.id);
