@@ -529,7 +529,7 @@ TEST_F (StandaloneRun, PresetThatDoesNotFitOnTheDiskLeavesTheFileWhole)
     for (const auto& entry : fs::directory_iterator (presetFolder()))
         files.push_back (entry.path().filename().string());
     std::sort (files.begin(), files.end());
-    EXPECT_EQ (files, (std::vector<std::string> { "UserPresets.xml", "filler" }));
+    EXPECT_EQ (files, (std::vector<std::string> { ".UserPresets.xml.lock", "UserPresets.xml", "filler" }));
 
     // 3. Room again: the next save writes "A" too, and the notice goes.
     editor.click (441, 294);

@@ -2,6 +2,8 @@
 
 #include "PluginProcessor.h"
 #include "presets/UserPresetFile.h"
+#include "presets/UserPresetStore.h"
+#include "support/StringArrayPrinter.h"
 
 namespace
 {
@@ -15,7 +17,7 @@ juce::ValueTree stateWith (float tone, const juce::String& name = {})
     state.addChild (param, -1, nullptr);
 
     if (name.isNotEmpty())
-        state.setProperty (UserPresetFile::nameProperty, name, nullptr);
+        state.setProperty (UserPresetStore::nameProperty, name, nullptr);
 
     return state;
 }
@@ -29,12 +31,12 @@ float toneOf (const juce::ValueTree& preset)
 juce::ValueTree saveInto (const UserPresetFile& file, const juce::ValueTree& current, const juce::String& name,
                           const juce::ValueTree& state)
 {
-    return file.write (current, { UserPresetFile::Change::save (state, name) }).store;
+    return file.write (current, { UserPresetChange::save (state, name) }).store;
 }
 
 juce::ValueTree deleteFrom (const UserPresetFile& file, const juce::ValueTree& current, int index)
 {
-    return file.write (current, { UserPresetFile::Change::remove (current, index) }).store;
+    return file.write (current, { UserPresetChange::remove (current, index) }).store;
 }
 
 juce::StringArray names (std::initializer_list<const char*> list)
@@ -70,7 +72,7 @@ protected:
     // A store of the given names, each preset's TONE set to its position.
     juce::ValueTree saved (std::initializer_list<const char*> list) const
     {
-        juce::ValueTree result (UserPresetFile::storeType);
+        juce::ValueTree result (UserPresetStore::type);
         float tone = 0.0f;
         for (auto* n : list)
             result = saveInto (store(), result, n, stateWith (tone++));
@@ -100,7 +102,7 @@ TEST_F (UserPresetFileTest, NoFileLoadsNothingAndCreatesNothing)
     EXPECT_FALSE (presetFolder().exists());
 
     // A delete outside the list touches no file either.
-    const juce::ValueTree empty (UserPresetFile::storeType);
+    const juce::ValueTree empty (UserPresetStore::type);
     for (const int index : { -1, 0 })
         EXPECT_TRUE (deleteFrom (store(), empty, index).isEquivalentTo (empty));
     EXPECT_FALSE (presetFolder().exists());
@@ -110,10 +112,10 @@ TEST_F (UserPresetFileTest, FileHasTheExactFormat)
 {
     auto state = stateWith (1.0f);
     state.setProperty ("presetIndex", 3, nullptr);
-    saveInto (store(), juce::ValueTree (UserPresetFile::storeType), "Deep & \"Round\"", state);
+    saveInto (store(), juce::ValueTree (UserPresetStore::type), "Deep & \"Round\"", state);
 
     // The saved time: milliseconds since 1970, as digits.
-    const auto savedAt = store().load().getChild (0).getProperty (UserPresetFile::savedAtProperty).toString();
+    const auto savedAt = store().load().getChild (0).getProperty (UserPresetStore::savedAtProperty).toString();
     EXPECT_TRUE (savedAt.length() >= 13 && savedAt.containsOnly ("0123456789")) << savedAt;
 
     const juce::String expected =
@@ -127,9 +129,12 @@ TEST_F (UserPresetFileTest, FileHasTheExactFormat)
         "</TARNUserPresets>\r\n";
     EXPECT_EQ (store().getFile().loadFileAsString(), expected);
 
-    // Written in one step: no temporary file is left beside it.
-    EXPECT_EQ (presetFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles), 1);
-    EXPECT_EQ (presetFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+    // Written in one step: no temporary file is left beside it, only the file writers lock.
+    juce::StringArray files;
+    for (const auto& f : presetFolder().findChildFiles (juce::File::findFilesAndDirectories, false))
+        files.add (f.getFileName());
+    files.sort (false);
+    EXPECT_EQ (files, names ({ ".UserPresets.xml.lock", "UserPresets.xml" }));
 }
 
 TEST_F (UserPresetFileTest, SavingReplacesTheFirstOfTheSameExactName)
@@ -147,7 +152,7 @@ TEST_F (UserPresetFileTest, SavingReplacesTheFirstOfTheSameExactName)
     };
 
     // Duplicates come only from a file edited by other means.
-    juce::ValueTree current (UserPresetFile::storeType);
+    juce::ValueTree current (UserPresetStore::type);
     for (auto* name : { "Zivo", "Zivo", "Bass", "Zivo" })
         current.addChild (stateWith (1.0f, name), -1, nullptr);
     writeRaw (current.toXmlString());
@@ -155,8 +160,8 @@ TEST_F (UserPresetFileTest, SavingReplacesTheFirstOfTheSameExactName)
     for (const auto& c : cases)
     {
         current = saveInto (store(), current, c.saving, stateWith (42.0f));
-        EXPECT_EQ (UserPresetFile::getNames (current), c.expected) << c.saving;
-        EXPECT_EQ (UserPresetFile::getNames (store().load()), c.expected) << c.saving;
+        EXPECT_EQ (UserPresetStore::getNames (current), c.expected) << c.saving;
+        EXPECT_EQ (UserPresetStore::getNames (store().load()), c.expected) << c.saving;
         EXPECT_EQ (toneOf (current.getChild (current.getNumChildren() - 1)), 42.0f);
     }
 }
@@ -174,13 +179,13 @@ TEST_F (UserPresetFileTest, BothRootsLoadAndAreWrittenBackAsRead)
         auto loaded = store().load();
         ASSERT_TRUE (loaded.isValid()) << root;
         EXPECT_EQ (loaded.getType().toString(), root);
-        EXPECT_EQ (UserPresetFile::getNames (loaded), names ({ "Bass", "", "Bass" }));
+        EXPECT_EQ (UserPresetStore::getNames (loaded), names ({ "Bass", "", "Bass" }));
 
         loaded = saveInto (store(), loaded, "New", stateWith (4.0f));
         const auto xml = juce::XmlDocument::parse (store().getFile());
         ASSERT_NE (xml, nullptr);
         EXPECT_EQ (xml->getTagName(), root);
-        EXPECT_EQ (UserPresetFile::getNames (store().load()), names ({ "Bass", "", "Bass", "New" }));
+        EXPECT_EQ (UserPresetStore::getNames (store().load()), names ({ "Bass", "", "Bass", "New" }));
     }
 }
 
@@ -200,9 +205,9 @@ TEST_F (UserPresetFileTest, UnreadableFileIsSetAsideWithItsBytes)
         EXPECT_FALSE (store().load().isValid()) << text;
 
         // The editor's store stays empty; saving writes a new file and keeps the old one beside it.
-        const auto result = saveInto (store(), juce::ValueTree (UserPresetFile::storeType), "Kept", stateWith (1.0f));
-        EXPECT_EQ (UserPresetFile::getNames (result), names ({ "Kept" }));
-        EXPECT_EQ (UserPresetFile::getNames (store().load()), names ({ "Kept" }));
+        const auto result = saveInto (store(), juce::ValueTree (UserPresetStore::type), "Kept", stateWith (1.0f));
+        EXPECT_EQ (UserPresetStore::getNames (result), names ({ "Kept" }));
+        EXPECT_EQ (UserPresetStore::getNames (store().load()), names ({ "Kept" }));
 
         const auto aside = presetFolder().getChildFile (round == 0 ? juce::String ("UserPresets (unreadable).xml")
                                                                   : "UserPresets (unreadable " + juce::String (round + 1) + ").xml");
@@ -215,23 +220,23 @@ TEST_F (UserPresetFileTest, UnreadableFileIsSetAsideWithItsBytes)
     store().getFile().deleteFile();
     const auto kept = saved ({ "A", "B" });
     writeRaw ("garbage");
-    EXPECT_EQ (UserPresetFile::getNames (deleteFrom (store(), kept, 0)), names ({ "B" }));
-    EXPECT_EQ (UserPresetFile::getNames (store().load()), names ({ "B" }));
+    EXPECT_EQ (UserPresetStore::getNames (deleteFrom (store(), kept, 0)), names ({ "B" }));
+    EXPECT_EQ (UserPresetStore::getNames (store().load()), names ({ "B" }));
     EXPECT_EQ (presetFolder().getChildFile ("UserPresets (unreadable 5).xml").loadFileAsString(), "garbage");
 }
 
 TEST_F (UserPresetFileTest, TwoInstancesSavingInTurnKeepBothPresets)
 {
-    auto first = juce::ValueTree (UserPresetFile::storeType);  // both editors opened on no file
-    auto second = juce::ValueTree (UserPresetFile::storeType);
+    auto first = juce::ValueTree (UserPresetStore::type);  // both editors opened on no file
+    auto second = juce::ValueTree (UserPresetStore::type);
 
     first = saveInto (store(), first, "One", stateWith (1.0f));
     second = saveInto (store(), second, "Two", stateWith (2.0f));
     first = saveInto (store(), first, "Three", stateWith (3.0f));
 
-    EXPECT_EQ (UserPresetFile::getNames (store().load()), names ({ "One", "Two", "Three" }));
-    EXPECT_EQ (UserPresetFile::getNames (first), names ({ "One", "Two", "Three" }));
-    EXPECT_EQ (UserPresetFile::getNames (second), names ({ "One", "Two" }));
+    EXPECT_EQ (UserPresetStore::getNames (store().load()), names ({ "One", "Two", "Three" }));
+    EXPECT_EQ (UserPresetStore::getNames (first), names ({ "One", "Two", "Three" }));
+    EXPECT_EQ (UserPresetStore::getNames (second), names ({ "One", "Two" }));
 }
 
 TEST_F (UserPresetFileTest, DeleteRemovesThePresetChosenEvenAfterAnotherInstanceChangedTheFile)
@@ -270,8 +275,8 @@ TEST_F (UserPresetFileTest, DeleteRemovesThePresetChosenEvenAfterAnotherInstance
 
         const auto result = deleteFrom (store(), shown, c.chosenIndex);
         const auto onDisk = store().load();
-        EXPECT_EQ (UserPresetFile::getNames (onDisk), c.expected) << c.what;
-        EXPECT_EQ (UserPresetFile::getNames (result), c.expected) << c.what;
+        EXPECT_EQ (UserPresetStore::getNames (onDisk), c.expected) << c.what;
+        EXPECT_EQ (UserPresetStore::getNames (result), c.expected) << c.what;
 
         std::vector<float> tones;
         for (int i = 0; i < onDisk.getNumChildren(); ++i)
@@ -284,14 +289,14 @@ TEST_F (UserPresetFileTest, DeleteAmongDuplicatesPrefersTheSameContent)
 {
     // An edited file: X, Y, Bass (TONE 1), Bass (TONE 2). Another instance removes X and Y, and
     // this one then deletes its third row: the Bass with TONE 1, now first.
-    juce::ValueTree shown (UserPresetFile::storeType);
+    juce::ValueTree shown (UserPresetStore::type);
     for (auto [name, tone] : { std::pair { "X", 8.0f }, { "Y", 9.0f }, { "Bass", 1.0f }, { "Bass", 2.0f } })
         shown.addChild (stateWith (tone, name), -1, nullptr);
     writeRaw (shown.toXmlString());
 
     auto other = deleteFrom (store(), store().load(), 0);
     other = deleteFrom (store(), other, 0);
-    ASSERT_EQ (UserPresetFile::getNames (store().load()), names ({ "Bass", "Bass" }));
+    ASSERT_EQ (UserPresetStore::getNames (store().load()), names ({ "Bass", "Bass" }));
 
     const auto result = deleteFrom (store(), shown, 2);
     ASSERT_EQ (result.getNumChildren(), 1);
@@ -322,11 +327,11 @@ TEST_F (UserPresetFileTest, ReplayedSaveReplacesOnlyAPresetOfItsNameSavedEarlier
         ASSERT_TRUE (presetFolder().getParentDirectory().createDirectory());
         ASSERT_TRUE (presetFolder().replaceWithText ("not a folder"));
 
-        const auto failed = store().write (juce::ValueTree (UserPresetFile::storeType),
-                                           { UserPresetFile::Change::save (stateWith (5.0f), "Bass") });
+        const auto failed = store().write (juce::ValueTree (UserPresetStore::type),
+                                           { UserPresetChange::save (stateWith (5.0f), "Bass") });
         ASSERT_FALSE (failed.written);
         ASSERT_EQ (failed.unwritten.size(), 1u);
-        EXPECT_TRUE (failed.unwritten.front().isReplay());
+        EXPECT_GT (failed.unwritten.front().getTime(), 0);
 
         // Meanwhile another instance saved "Bass", at the time given.
         ASSERT_TRUE (presetFolder().deleteFile());
@@ -337,7 +342,7 @@ TEST_F (UserPresetFileTest, ReplayedSaveReplacesOnlyAPresetOfItsNameSavedEarlier
         const auto result = store().write (failed.store, failed.unwritten);
         const auto what = c.savedAt != nullptr ? c.savedAt : "none";
         EXPECT_TRUE (result.written) << what;
-        ASSERT_EQ (UserPresetFile::getNames (store().load()), names ({ "Bass" })) << what;
+        ASSERT_EQ (UserPresetStore::getNames (store().load()), names ({ "Bass" })) << what;
         EXPECT_EQ (toneOf (store().load().getChild (0)), c.replaced ? 5.0f : 1.0f) << what;
         EXPECT_EQ (toneOf (result.store.getChild (0)), c.replaced ? 5.0f : 1.0f) << what;
     }
@@ -351,7 +356,7 @@ TEST_F (UserPresetFileTest, StoredPresetHoldsTheWholeStateAndAppliesBack)
     volume->setValueNotifyingHost (0.25f);
     arp->setValueNotifyingHost (1.0f);
 
-    saveInto (store(), juce::ValueTree (UserPresetFile::storeType), "Live", processor.parameters.copyState());
+    saveInto (store(), juce::ValueTree (UserPresetStore::type), "Live", processor.parameters.copyState());
 
     // The stored copy is not the live tree: moving a control afterwards leaves the file alone.
     volume->setValueNotifyingHost (0.9f);
@@ -365,5 +370,5 @@ TEST_F (UserPresetFileTest, StoredPresetHoldsTheWholeStateAndAppliesBack)
     processor.parameters.replaceState (preset.createCopy());
     EXPECT_NEAR (volume->getValue(), 0.25f, 1.0e-6f);
     EXPECT_EQ (arp->getValue(), 1.0f);
-    EXPECT_EQ (processor.parameters.copyState().getProperty (UserPresetFile::nameProperty).toString(), "Live");
+    EXPECT_EQ (processor.parameters.copyState().getProperty (UserPresetStore::nameProperty).toString(), "Live");
 }

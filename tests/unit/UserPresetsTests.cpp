@@ -600,7 +600,7 @@ TEST (UserPresetsInTheEditor, ChangeThatCouldNotBeWrittenDoesNotUndoALaterOneFro
 
         const auto& last = c.steps.back().window == 'A' ? *a.editor : *b;
         const auto stored = a.user.storedPresets();
-        EXPECT_EQ (UserPresetFile::getNames (stored), c.stored) << c.what;
+        EXPECT_EQ (UserPresetStore::getNames (stored), c.stored) << c.what;
         EXPECT_EQ (last.getUserPresetNames(), c.stored) << c.what;
         EXPECT_FALSE (last.presetNotice.isVisible()) << c.what;
         if (c.stored.contains ("Bass"))
@@ -811,7 +811,7 @@ TEST_P (UserPresetWriteCutShort, LeavesTheOldFileWholeTellsTheSystemsReasonAndWr
     rig.set ("HARMONICS", 0.3f);
     auto withA = e.userPresets.createCopy();
     auto a = rig.processor->parameters.copyState();
-    a.setProperty (UserPresetFile::nameProperty, "A", nullptr);
+    a.setProperty (UserPresetStore::nameProperty, "A", nullptr);
     withA.addChild (a, -1, nullptr);
     const auto newFileSize = withA.createXml()->toString().getNumBytesAsUTF8();
     if (fullDisk)
@@ -841,7 +841,8 @@ TEST_P (UserPresetWriteCutShort, LeavesTheOldFileWholeTellsTheSystemsReasonAndWr
     for (const auto& f : file.getParentDirectory().findChildFiles (juce::File::findFilesAndDirectories, false))
         files.add (f.getFileName());
     files.sort (false);
-    EXPECT_EQ (files, fullDisk ? names ({ "UserPresets.xml", "filler" }) : names ({ "UserPresets.xml" }));
+    EXPECT_EQ (files, fullDisk ? names ({ ".UserPresets.xml.lock", "UserPresets.xml", "filler" })
+                               : names ({ ".UserPresets.xml.lock", "UserPresets.xml" }));
 
     // The window keeps the change and writes it with the next save that fits.
     EXPECT_EQ (e.unwrittenUserPresetChanges.size(), 1u);
