@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <limits>
+#include <unistd.h>
+
 #include "PluginProcessor.h"
 #include "presets/UserPresetFile.h"
 #include "presets/UserPresetStore.h"
@@ -304,21 +308,27 @@ TEST_F (UserPresetFileTest, DeleteAmongDuplicatesPrefersTheSameContent)
     EXPECT_EQ (toneOf (store().load().getChild (0)), 2.0f);
 }
 
-TEST_F (UserPresetFileTest, ReplayedSaveReplacesOnlyAPresetOfItsNameSavedEarlier)
+TEST_F (UserPresetFileTest, ReplayedSaveYieldsToEveryLaterChangeOfItsName)
 {
     struct Case
     {
-        const char* savedAt; // the attribute as the file holds it; nullptr: none
-        bool replaced;
+        const char* what;
+        const char* root;   // the root's attributes as the file holds them
+        const char* preset; // the attributes of a preset "Bass" (TONE 1) in the file; nullptr: none
+        float toneAfter;    // the stored "Bass" preset's TONE after the replay; 0: no "Bass"
     };
 
     const Case cases[] = {
-        { nullptr, true },              // a file from before presets recorded their time: the oldest
-        { "1000", true },               // 1970
-        { "soon", true },               // unreadable times count as none
-        { "4102444800000x", true },     // not a later time either
-        { "4102444800000", false },     // 2100: saved after this one was made
-        { " 4102444800000 ", false },
+        { "a preset from before presets recorded their time: the oldest", "", "", 5.0f },
+        { "saved in 1970", "", " userPresetSavedAt=\"1000\"", 5.0f },
+        { "an unreadable time counts as none", "", " userPresetSavedAt=\"soon\"", 5.0f },
+        { "nor is a number with a letter after it a later time", "", " userPresetSavedAt=\"4102444800000x\"", 5.0f },
+        { "saved in 2100, after this save was made", "", " userPresetSavedAt=\"4102444800000\"", 1.0f },
+        { "saved in 2100, padded", "", " userPresetSavedAt=\" 4102444800000 \"", 1.0f },
+        { "deleted in 2100, after this save was made", " userPresetDeleted1=\"4102444800000 Bass\"", nullptr, 0.0f },
+        { "deleted in 1970", " userPresetDeleted1=\"1000 Bass\"", nullptr, 5.0f },
+        { "another name deleted in 2100", " userPresetDeleted1=\"4102444800000 Bass 2\"", nullptr, 5.0f },
+        { "deleted in 1970, then saved in 2100", " userPresetDeleted1=\"1000 Bass\"", " userPresetSavedAt=\"4102444800000\"", 1.0f },
     };
 
     for (const auto& c : cases)
@@ -333,19 +343,143 @@ TEST_F (UserPresetFileTest, ReplayedSaveReplacesOnlyAPresetOfItsNameSavedEarlier
         ASSERT_EQ (failed.unwritten.size(), 1u);
         EXPECT_GT (failed.unwritten.front().getTime(), 0);
 
-        // Meanwhile another instance saved "Bass", at the time given.
+        // Meanwhile another instance saved or deleted "Bass", at the time given.
         ASSERT_TRUE (presetFolder().deleteFile());
-        const juce::String attribute = c.savedAt != nullptr ? " userPresetSavedAt=\"" + juce::String (c.savedAt) + "\"" : "";
-        writeRaw ("<TARNUserPresets><Parameters userPresetName=\"Bass\"" + attribute
-                  + "><PARAM id=\"TONE\" value=\"1.0\"/></Parameters></TARNUserPresets>");
+        const juce::String preset = c.preset == nullptr ? juce::String()
+                                                         : "<Parameters userPresetName=\"Bass\"" + juce::String (c.preset)
+                                                               + "><PARAM id=\"TONE\" value=\"1.0\"/></Parameters>";
+        writeRaw ("<TARNUserPresets" + juce::String (c.root) + ">" + preset + "</TARNUserPresets>");
 
         const auto result = store().write (failed.store, failed.unwritten);
-        const auto what = c.savedAt != nullptr ? c.savedAt : "none";
-        EXPECT_TRUE (result.written) << what;
-        ASSERT_EQ (UserPresetStore::getNames (store().load()), names ({ "Bass" })) << what;
-        EXPECT_EQ (toneOf (store().load().getChild (0)), c.replaced ? 5.0f : 1.0f) << what;
-        EXPECT_EQ (toneOf (result.store.getChild (0)), c.replaced ? 5.0f : 1.0f) << what;
+        EXPECT_TRUE (result.written) << c.what;
+        for (const auto& stored : { store().load(), result.store })
+        {
+            const auto bass = stored.getChildWithProperty (UserPresetStore::nameProperty, "Bass");
+            EXPECT_EQ (bass.isValid() ? toneOf (bass) : 0.0f, c.toneAfter) << c.what;
+            EXPECT_EQ (stored.getNumChildren(), bass.isValid() ? 1 : 0) << c.what;
+        }
     }
+}
+
+TEST_F (UserPresetFileTest, DeletesAreRecordedOutOfEveryListAndOnlyTheNewestAreKept)
+{
+    auto current = juce::ValueTree (UserPresetStore::type);
+    const int deletes = UserPresetStore::maxDeleteRecords + 5;
+    for (int i = 0; i < deletes; ++i)
+    {
+        current = saveInto (store(), current, "P" + juce::String (i), stateWith ((float) i));
+        current = deleteFrom (store(), current, 0);
+    }
+
+    EXPECT_TRUE (UserPresetStore::getNames (current).isEmpty());
+    EXPECT_TRUE (UserPresetStore::getNames (store().load()).isEmpty());
+
+    // In the root's attributes, where readers of older files do not list them: newest first, the
+    // oldest five dropped.
+    const auto xml = juce::parseXML (store().getFile().loadFileAsString());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getNumChildElements(), 0);
+    ASSERT_EQ (xml->getNumAttributes(), UserPresetStore::maxDeleteRecords);
+    juce::int64 newer = std::numeric_limits<juce::int64>::max();
+    for (int i = 0; i < xml->getNumAttributes(); ++i)
+    {
+        EXPECT_EQ (xml->getAttributeName (i), "userPresetDeleted" + juce::String (i + 1));
+        const auto record = xml->getAttributeValue (i);
+        const auto time = record.upToFirstOccurrenceOf (" ", false, false).getLargeIntValue();
+        EXPECT_EQ (record.fromFirstOccurrenceOf (" ", false, false), "P" + juce::String (deletes - 1 - i));
+        EXPECT_LT (time, newer) << record;
+        newer = time;
+    }
+
+    // Records that cannot be read go when the file is next written; other attributes stay.
+    writeRaw ("<TARNUserPresets note=\"mine\" userPresetDeleted3=\"soon Bass\" userPresetDeleted9=\"1000 Lead\""
+              " userPresetDeleted=\"1000 Pad\"></TARNUserPresets>");
+    saveInto (store(), store().load(), "X", stateWith (1.0f));
+    const auto root = store().load();
+    EXPECT_EQ (root.getNumProperties(), 3);
+    EXPECT_EQ (root.getProperty ("note").toString(), "mine");
+    EXPECT_EQ (root.getProperty ("userPresetDeleted").toString(), "1000 Pad");
+    EXPECT_EQ (root.getProperty ("userPresetDeleted1").toString(), "1000 Lead");
+}
+
+// A preset file that is a symbolic link (into a synced folder, a dotfiles repository) stays a
+// link: the file it names is read, locked and replaced.
+TEST_F (UserPresetFileTest, ALinkedFileIsWrittenWhereItPointsAndTheLinkStays)
+{
+    namespace fs = std::filesystem;
+
+    struct Case
+    {
+        const char* what;
+        const char* link;      // the link's text; "@" stands for the synced file's full path
+        bool middleLink;       // the link names Synced/middle.xml, a link to the synced file
+        bool targetExists;
+    };
+
+    const Case cases[] = {
+        { "an absolute link", "@", false, true },
+        { "a relative link", "../../Synced/presets.xml", false, true },
+        { "a link to a link", "../../Synced/middle.xml", true, true },
+        { "a link to a file not there yet", "@", false, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        base.deleteRecursively();
+        const auto synced = base.getChildFile ("Synced/presets.xml");
+        ASSERT_TRUE (synced.getParentDirectory().createDirectory());
+        if (c.targetExists)
+        {
+            ASSERT_TRUE (synced.replaceWithText ("<TARNUserPresets><Parameters userPresetName=\"OLD\"/></TARNUserPresets>"));
+        }
+        if (c.middleLink)
+            fs::create_symlink ("presets.xml", synced.getSiblingFile ("middle.xml").getFullPathName().toStdString());
+
+        ASSERT_TRUE (presetFolder().createDirectory());
+        const auto linkText = juce::String (c.link) == "@" ? synced.getFullPathName() : juce::String (c.link);
+        const fs::path link = store().getFile().getFullPathName().toStdString();
+        fs::create_symlink (linkText.toStdString(), link);
+
+        const auto shown = c.targetExists ? store().load() : juce::ValueTree (UserPresetStore::type);
+        const auto result = saveInto (store(), shown, "A", stateWith (1.0f));
+
+        EXPECT_TRUE (fs::is_symlink (link)) << c.what;
+        EXPECT_EQ (fs::read_symlink (link).string(), linkText.toStdString()) << c.what;
+        const auto expected = c.targetExists ? names ({ "OLD", "A" }) : names ({ "A" });
+        EXPECT_EQ (UserPresetStore::getNames (UserPresetFile (synced).load()), expected) << c.what;
+        EXPECT_EQ (UserPresetStore::getNames (result), expected) << c.what;
+        // Writers of the synced file take turns beside it.
+        EXPECT_TRUE (synced.getSiblingFile (".presets.xml.lock").existsAsFile()) << c.what;
+        EXPECT_EQ (presetFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1) << c.what;
+    }
+
+    // A link that names itself leads nowhere: nothing is written, and the reason is told.
+    base.deleteRecursively();
+    ASSERT_TRUE (presetFolder().createDirectory());
+    fs::create_symlink ("UserPresets.xml", store().getFile().getFullPathName().toStdString());
+    const auto outcome = store().write (juce::ValueTree (UserPresetStore::type), { UserPresetChange::save (stateWith (1.0f), "A") });
+    EXPECT_FALSE (outcome.written);
+    EXPECT_EQ (outcome.problem, "Too many levels of symbolic links");
+    EXPECT_EQ (UserPresetStore::getNames (outcome.store), names ({ "A" }));
+    EXPECT_TRUE (fs::is_symlink (store().getFile().getFullPathName().toStdString()));
+}
+
+TEST_F (UserPresetFileTest, AWriteReplacesTheFileInOneStepAndNeverWritesIntoTheOldOne)
+{
+    const auto current = saved ({ "OLD" });
+    juce::MemoryBlock before;
+    ASSERT_TRUE (store().getFile().loadFileAsData (before));
+
+    // A second name for the old file's bytes: a write in place, or a copy over the file, would change them.
+    const auto hardLink = base.getChildFile ("hard link.xml");
+    ASSERT_EQ (::link (store().getFile().getFullPathName().toRawUTF8(), hardLink.getFullPathName().toRawUTF8()), 0);
+
+    saveInto (store(), current, "A", stateWith (2.0f));
+
+    juce::MemoryBlock linked;
+    ASSERT_TRUE (hardLink.loadFileAsData (linked));
+    EXPECT_TRUE (linked == before);
+    EXPECT_EQ (UserPresetStore::getNames (store().load()), names ({ "OLD", "A" }));
 }
 
 TEST_F (UserPresetFileTest, StoredPresetHoldsTheWholeStateAndAppliesBack)

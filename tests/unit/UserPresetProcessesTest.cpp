@@ -5,6 +5,10 @@
 
 #include <cstdlib>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace
 {
 constexpr int savesPerProcess = 50;
@@ -77,4 +81,32 @@ TEST (UserPresetsInProcesses, TwoProcessesSavingAtOnceLoseNoPreset)
                 ++missing;
 
     EXPECT_EQ (missing, 0) << "of " << 2 * savesPerProcess << " saves; the file holds " << stored.size() << " presets";
+}
+
+// Another instance's lock, as another process takes it: through an open of its own, which
+// conflicts with this process's even though both live in one.
+TEST (UserPresetsInProcesses, SaveWhileAnotherInstanceHoldsTheFileIsToldKeptAndWrittenLater)
+{
+    zivo::test::EditorRig rig;
+    auto& e = *rig.editor;
+    e.doSaveUserPreset ("OLD");
+    const auto file = rig.user.presetFile();
+    const auto before = file.loadFileAsString();
+
+    const int other = ::open (file.getSiblingFile (".UserPresets.xml.lock").getFullPathName().toRawUTF8(), O_RDWR);
+    ASSERT_GE (other, 0);
+    ASSERT_EQ (::flock (other, LOCK_EX | LOCK_NB), 0);
+
+    e.doSaveUserPreset ("A");
+
+    EXPECT_TRUE (e.presetNotice.isVisible());
+    EXPECT_TRUE (e.presetNotice.message.contains ("Another instance was still writing it")) << e.presetNotice.message;
+    EXPECT_EQ (file.loadFileAsString(), before);
+    EXPECT_EQ (e.getUserPresetNames(), juce::StringArray ("OLD", "A"));
+
+    ::close (other);
+    e.doSaveUserPreset ("B");
+
+    EXPECT_FALSE (e.presetNotice.isVisible());
+    EXPECT_EQ (rig.user.storedNames(), juce::StringArray ("OLD", "A", "B"));
 }

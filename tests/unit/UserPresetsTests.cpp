@@ -3,7 +3,13 @@
 #include "FailingWrites.h"
 #include "support/SmallTmpfs.h"
 
+#include <atomic>
 #include <optional>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using zivo::test::EditorRig;
 using zivo::test::HostLog;
@@ -250,6 +256,84 @@ TEST (UserPresetsInTheEditor, UnreadableFileIsKeptAsideWhenTheNextPresetIsSaved)
     EXPECT_EQ (rig.user.storedNames(), names ({ "New" }));
     const auto aside = rig.user.presetFile().getSiblingFile ("UserPresets (unreadable).xml");
     EXPECT_EQ (aside.loadFileAsString(), "<TARNUserPresets><Parameters userPresetName=\"Half");
+}
+
+// A preset file is passed from user to user. Whatever its DOCTYPE names outside it (a pipe that
+// would block the window from opening, a file whose entity would name a preset) is never opened,
+// and a pipe in the file's own place is no preset file: the window opens at once either way.
+TEST (UserPresetsInTheEditor, EditorOpensAtOnceAndReadsNothingOutsideThePresetFile)
+{
+    enum class Outside { pipeNamedByTheDoctype, fileNamedByTheDoctype, pipeInThePresetFilesPlace };
+
+    struct Case
+    {
+        const char* what;
+        Outside outside;
+        juce::StringArray listed;
+    };
+
+    const Case cases[] = {
+        { "the DOCTYPE names a pipe", Outside::pipeNamedByTheDoctype, names ({ "leak" }) },
+        { "the DOCTYPE names a file with an entity", Outside::fileNamedByTheDoctype, names ({ "leak" }) },
+        { "a pipe in the preset file's place", Outside::pipeInThePresetFilesPlace, {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        EditorRig rig;
+        const auto file = rig.user.presetFile();
+        ASSERT_TRUE (file.getParentDirectory().createDirectory());
+        const auto pipe = c.outside == Outside::pipeInThePresetFilesPlace ? file : rig.user.folder.getChildFile ("pipe");
+        const auto outside = c.outside == Outside::fileNamedByTheDoctype ? rig.user.folder.getChildFile ("outside.dtd") : pipe;
+
+        if (c.outside == Outside::fileNamedByTheDoctype)
+        {
+            ASSERT_TRUE (outside.replaceWithText ("<!ENTITY leak \"FROM-OUTSIDE\">"));
+        }
+        else
+        {
+            ASSERT_EQ (mkfifo (pipe.getFullPathName().toRawUTF8(), 0644), 0);
+        }
+
+        if (c.outside != Outside::pipeInThePresetFilesPlace)
+        {
+            ASSERT_TRUE (file.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                               "<!DOCTYPE TARNUserPresets SYSTEM \"" + outside.getFullPathName() + "\">\n"
+                                               "<TARNUserPresets><Parameters userPresetName=\"&leak;\"/></TARNUserPresets>"));
+        }
+
+        // Should the window wait on the pipe, a writer that opens and closes it lets it go on after a while.
+        std::atomic<bool> opened { false }, hadToLetItGo { false };
+        std::thread watchdog ([&]
+        {
+            for (int i = 0; i < 300 && ! opened; ++i)
+                juce::Thread::sleep (10);
+
+            if (! opened && c.outside != Outside::fileNamedByTheDoctype)
+            {
+                hadToLetItGo = true;
+                ::close (::open (pipe.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK));
+            }
+        });
+        rig.rebuildEditor();
+        opened = true;
+        watchdog.join();
+
+        EXPECT_FALSE (hadToLetItGo) << c.what << ": the window waited on the pipe";
+        EXPECT_EQ (rig.editor->getUserPresetNames(), c.listed) << c.what;
+
+        // A save keeps what the window read, and nothing it was not to read.
+        rig.editor->doSaveUserPreset ("A");
+        const auto text = file.loadFileAsString();
+        EXPECT_FALSE (text.contains ("FROM-OUTSIDE")) << c.what << "\n" << text;
+        auto listedAfter = c.listed;
+        listedAfter.add ("A");
+        EXPECT_EQ (rig.user.storedNames(), listedAfter) << c.what;
+        if (c.outside == Outside::pipeInThePresetFilesPlace)
+        {
+            EXPECT_TRUE (file.getSiblingFile ("UserPresets (unreadable).xml").exists()) << c.what;
+        }
+    }
 }
 
 TEST (UserPresetsInTheEditor, LegacyRootLoadsAndIsWrittenBack)
