@@ -4,9 +4,10 @@
 #include "UserPresetStore.h"
 
 // The user-preset store. The file side (re-reading before each change so presets saved by
-// another instance survive, setting an unreadable file aside, atomic writes) is UserPresetFile's;
-// the editor keeps the list it shows, the changes it has not managed to write yet, and the
-// current user preset's name.
+// another instance survive, setting an unreadable file aside, atomic writes, taking turns with
+// other processes) is UserPresetFile's, and which of two changes of one name wins is
+// UserPresetChange's; the editor keeps the list it shows, the changes it has not managed to write
+// yet, and the current user preset's name.
 
 juce::File TARNSynthZivoEditor::getUserPresetsFile() const
 {

@@ -1,7 +1,8 @@
 // Starts the built Standalone app under a private X server with no sound card, as a person
 // would on a bare Linux machine, and checks that it comes up, shows its window and quits, and
-// that its settings menu reaches the device dialog, the state files and the reset, and that a user
-// preset that could not be written is written when the window closes.
+// that its settings menu reaches the device dialog, the state files and the reset, that a user
+// preset that could not be written is written when the window closes, and that a preset file is
+// read as its own bytes and written through a symbolic link.
 
 #include <gtest/gtest.h>
 
