@@ -164,7 +164,7 @@ public:
     // The store as this editor last read or wrote the file, and the changes it has made since
     // without managing to write them, in order: the next save or delete writes them again.
     juce::ValueTree userPresetsOnDisk { userPresets };
-    std::vector<UserPresetFile::Change> unwrittenUserPresetChanges;
+    std::vector<UserPresetChange> unwrittenUserPresetChanges;
     TARNKeyboard keyboard { processorRef.keyboardState, juce::MidiKeyboardComponent::horizontalKeyboard };
     WaveformDisplay waveformDisplay;
     PresetDotsComponent presetDots;

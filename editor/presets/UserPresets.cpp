@@ -1,11 +1,13 @@
 #include "PluginEditor.h"
 
 #include "UserPresetFile.h"
+#include "UserPresetStore.h"
 
 // The user-preset store. The file side (re-reading before each change so presets saved by
-// another instance survive, setting an unreadable file aside, atomic writes) is UserPresetFile's;
-// the editor keeps the list it shows, the changes it has not managed to write yet, and the
-// current user preset's name.
+// another instance survive, setting an unreadable file aside, atomic writes, taking turns with
+// other processes) is UserPresetFile's, and which of two changes of one name wins is
+// UserPresetChange's; the editor keeps the list it shows, the changes it has not managed to write
+// yet, and the current user preset's name.
 
 juce::File TARNSynthZivoEditor::getUserPresetsFile() const
 {
@@ -48,13 +50,13 @@ void TARNSynthZivoEditor::saveUserPresetsFile()
 
 juce::StringArray TARNSynthZivoEditor::getUserPresetNames() const
 {
-    return UserPresetFile::getNames (userPresets);
+    return UserPresetStore::getNames (userPresets);
 }
 
 // Saves the current sound under `name`, replacing the first preset of exactly that name.
 void TARNSynthZivoEditor::doSaveUserPreset (const juce::String& name)
 {
-    unwrittenUserPresetChanges.push_back (UserPresetFile::Change::save (processorRef.parameters.copyState(), name));
+    unwrittenUserPresetChanges.push_back (UserPresetChange::save (processorRef.parameters.copyState(), name));
     saveUserPresetsFile();
 
     presetNameButton.currentUserPresetName = name;
@@ -68,7 +70,7 @@ void TARNSynthZivoEditor::applyUserPreset (int index)
         return;
 
     const auto stored = userPresets.getChild (index);
-    const auto name = stored.getProperty (UserPresetFile::nameProperty).toString();
+    const auto name = stored.getProperty (UserPresetStore::nameProperty).toString();
 
     // A hand-edited file may hold an element of another type; the live tree keeps its own type,
     // or the host's saved state would no longer restore.
@@ -76,7 +78,7 @@ void TARNSynthZivoEditor::applyUserPreset (int index)
     auto copy = stored.createCopy();
 
     // When it was saved belongs to the file only: neither the sound nor the host's saved state carries it.
-    copy.removeProperty (UserPresetFile::savedAtProperty, nullptr);
+    copy.removeProperty (UserPresetStore::savedAtProperty, nullptr);
 
     if (! copy.hasType (liveType))
     {
@@ -104,8 +106,8 @@ void TARNSynthZivoEditor::deleteUserPreset (int index)
     if (! juce::isPositiveAndBelow (index, userPresets.getNumChildren()))
         return;
 
-    const auto name = userPresets.getChild (index).getProperty (UserPresetFile::nameProperty).toString();
-    unwrittenUserPresetChanges.push_back (UserPresetFile::Change::remove (userPresets, index));
+    const auto name = userPresets.getChild (index).getProperty (UserPresetStore::nameProperty).toString();
+    unwrittenUserPresetChanges.push_back (UserPresetChange::remove (userPresets, index));
     saveUserPresetsFile();
 
     if (presetNameButton.currentUserPresetName == name)

@@ -1,7 +1,8 @@
 // Starts the built Standalone app under a private X server with no sound card, as a person
 // would on a bare Linux machine, and checks that it comes up, shows its window and quits, and
-// that its settings menu reaches the device dialog, the state files and the reset, and that a user
-// preset that could not be written is written when the window closes.
+// that its settings menu reaches the device dialog, the state files and the reset, that a user
+// preset that could not be written is written when the window closes, and that a preset file is
+// read as its own bytes and written through a symbolic link.
 
 #include <gtest/gtest.h>
 
@@ -529,7 +530,7 @@ TEST_F (StandaloneRun, PresetThatDoesNotFitOnTheDiskLeavesTheFileWhole)
     for (const auto& entry : fs::directory_iterator (presetFolder()))
         files.push_back (entry.path().filename().string());
     std::sort (files.begin(), files.end());
-    EXPECT_EQ (files, (std::vector<std::string> { "UserPresets.xml", "filler" }));
+    EXPECT_EQ (files, (std::vector<std::string> { ".UserPresets.xml.lock", "UserPresets.xml", "filler" }));
 
     // 3. Room again: the next save writes "A" too, and the notice goes.
     editor.click (441, 294);
@@ -541,6 +542,79 @@ TEST_F (StandaloneRun, PresetThatDoesNotFitOnTheDiskLeavesTheFileWhole)
     for (const char* name : { "OLD", "P2", "P3", "A", "B" })
         EXPECT_TRUE (holdsPreset (after, name)) << name << " is missing:\n" << after;
     EXPECT_FALSE (editor.presetNoticeShows()) << "the notice came back after a good write";
+
+    quitThroughCloseButton (window);
+}
+
+
+// A preset file is something users pass to each other. One whose DOCTYPE names a file outside it
+// (a pipe that never ends, a file with an entity) must not be read beyond its own bytes: the window
+// opens at once, and what the outside file says reaches no preset.
+TEST_F (StandaloneRun, PresetFileNamingAnOutsideFileOpensAtOnceAndReadsNothingFromIt)
+{
+    namespace fs = std::filesystem;
+    for (const bool pipe : { false, true })
+    {
+        SCOPED_TRACE (pipe ? "the DOCTYPE names a pipe" : "the DOCTYPE names a file with an entity");
+        const fs::path outside = home + (pipe ? "/pipe" : "/outside.dtd");
+        fs::remove (outside);
+        if (pipe)
+            ASSERT_EQ (mkfifo (outside.c_str(), 0644), 0);
+        else
+            std::ofstream (outside) << "<!ENTITY leak \"FROM-OUTSIDE\">\n";
+
+        fs::create_directories (presetFolder());
+        const auto file = presetFolder() + "/UserPresets.xml";
+        std::ofstream (file) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                "<!DOCTYPE TARNUserPresets SYSTEM \"" << outside.string() << "\">\n"
+                                "<TARNUserPresets><Parameters userPresetName=\"&leak;\"><PARAM id=\"TONE\" value=\"1.0\"/>"
+                                "</Parameters></TARNUserPresets>\n";
+
+        launch();
+        const auto window = settledMainWindow();
+        ASSERT_NE (window.id, 0u) << "the window did not open";
+        EditorView editor { *x, editorOnScreen (window) };
+
+        // A save writes the presets the window read back to the file.
+        ASSERT_EQ (editor.savePreset ("A"), "");
+        ASSERT_TRUE (waitUntil ([&] { return holdsPreset (readTextFile (file), "A"); }, 5s)) << readTextFile (file);
+        const auto text = readTextFile (file);
+        EXPECT_EQ (text.find ("FROM-OUTSIDE"), std::string::npos) << text;
+        EXPECT_EQ (text.find (outside.string()), std::string::npos) << text;
+
+        quitThroughCloseButton (window);
+        fs::remove_all (presetFolder());
+    }
+}
+
+
+// A preset file that is a symbolic link (into a synced folder, say) stays one: a save writes
+// the file it points to.
+TEST_F (StandaloneRun, SavingThroughASymlinkedPresetFileWritesTheLinkedFileAndKeepsTheLink)
+{
+    namespace fs = std::filesystem;
+    const fs::path synced = home + "/Synced/zivo-presets.xml";
+    fs::create_directories (synced.parent_path());
+    std::ofstream (synced) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TARNUserPresets>"
+                              "<Parameters userPresetName=\"OLD\"><PARAM id=\"TONE\" value=\"1.0\"/></Parameters>"
+                              "</TARNUserPresets>\n";
+    fs::create_directories (presetFolder());
+    const fs::path link = presetFolder() + "/UserPresets.xml";
+    fs::create_symlink (synced, link);
+
+    launch();
+    const auto window = settledMainWindow();
+    ASSERT_NE (window.id, 0u);
+    EditorView editor { *x, editorOnScreen (window) };
+
+    ASSERT_EQ (editor.savePreset ("A"), "");
+    EXPECT_TRUE (waitUntil ([&] { return holdsPreset (readTextFile (synced.string()), "A"); }, 5s))
+        << "the linked file did not get the preset:\n" << readTextFile (synced.string());
+    EXPECT_TRUE (fs::is_symlink (link)) << "the link was replaced by a plain file";
+    if (fs::is_symlink (link))
+        EXPECT_EQ (fs::read_symlink (link), synced);
+    EXPECT_TRUE (holdsPreset (readTextFile (synced.string()), "OLD"));
+    EXPECT_FALSE (editor.presetNoticeShows());
 
     quitThroughCloseButton (window);
 }

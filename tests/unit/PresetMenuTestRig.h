@@ -9,6 +9,8 @@
 #include "PluginEditor.h"
 #include "PluginProcessor.h"
 #include "presets/UserPresetFile.h"
+#include "presets/UserPresetStore.h"
+#include "support/StringArrayPrinter.h"
 
 #include "HostedEditor.h"
 #include "OnDesktop.h"
@@ -27,7 +29,7 @@ public:
 
     juce::File presetFile() const { return folder.getChildFile ("CorvinTessalyAudio/TARNSynthZivo/UserPresets.xml"); }
     juce::ValueTree storedPresets() const { return UserPresetFile (presetFile()).load(); }
-    juce::StringArray storedNames() const { return UserPresetFile::getNames (storedPresets()); }
+    juce::StringArray storedNames() const { return UserPresetStore::getNames (storedPresets()); }
 
     // Puts a file in place as another program could have written it.
     bool writePresets (const juce::ValueTree& store) const

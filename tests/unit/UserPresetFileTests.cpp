@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <limits>
+#include <unistd.h>
+
 #include "PluginProcessor.h"
 #include "presets/UserPresetFile.h"
+#include "presets/UserPresetStore.h"
+#include "support/StringArrayPrinter.h"
 
 namespace
 {
@@ -15,7 +21,7 @@ juce::ValueTree stateWith (float tone, const juce::String& name = {})
     state.addChild (param, -1, nullptr);
 
     if (name.isNotEmpty())
-        state.setProperty (UserPresetFile::nameProperty, name, nullptr);
+        state.setProperty (UserPresetStore::nameProperty, name, nullptr);
 
     return state;
 }
@@ -29,12 +35,12 @@ float toneOf (const juce::ValueTree& preset)
 juce::ValueTree saveInto (const UserPresetFile& file, const juce::ValueTree& current, const juce::String& name,
                           const juce::ValueTree& state)
 {
-    return file.write (current, { UserPresetFile::Change::save (state, name) }).store;
+    return file.write (current, { UserPresetChange::save (state, name) }).store;
 }
 
 juce::ValueTree deleteFrom (const UserPresetFile& file, const juce::ValueTree& current, int index)
 {
-    return file.write (current, { UserPresetFile::Change::remove (current, index) }).store;
+    return file.write (current, { UserPresetChange::remove (current, index) }).store;
 }
 
 juce::StringArray names (std::initializer_list<const char*> list)
@@ -70,7 +76,7 @@ protected:
     // A store of the given names, each preset's TONE set to its position.
     juce::ValueTree saved (std::initializer_list<const char*> list) const
     {
-        juce::ValueTree result (UserPresetFile::storeType);
+        juce::ValueTree result (UserPresetStore::type);
         float tone = 0.0f;
         for (auto* n : list)
             result = saveInto (store(), result, n, stateWith (tone++));
@@ -100,7 +106,7 @@ TEST_F (UserPresetFileTest, NoFileLoadsNothingAndCreatesNothing)
     EXPECT_FALSE (presetFolder().exists());
 
     // A delete outside the list touches no file either.
-    const juce::ValueTree empty (UserPresetFile::storeType);
+    const juce::ValueTree empty (UserPresetStore::type);
     for (const int index : { -1, 0 })
         EXPECT_TRUE (deleteFrom (store(), empty, index).isEquivalentTo (empty));
     EXPECT_FALSE (presetFolder().exists());
@@ -110,10 +116,10 @@ TEST_F (UserPresetFileTest, FileHasTheExactFormat)
 {
     auto state = stateWith (1.0f);
     state.setProperty ("presetIndex", 3, nullptr);
-    saveInto (store(), juce::ValueTree (UserPresetFile::storeType), "Deep & \"Round\"", state);
+    saveInto (store(), juce::ValueTree (UserPresetStore::type), "Deep & \"Round\"", state);
 
     // The saved time: milliseconds since 1970, as digits.
-    const auto savedAt = store().load().getChild (0).getProperty (UserPresetFile::savedAtProperty).toString();
+    const auto savedAt = store().load().getChild (0).getProperty (UserPresetStore::savedAtProperty).toString();
     EXPECT_TRUE (savedAt.length() >= 13 && savedAt.containsOnly ("0123456789")) << savedAt;
 
     const juce::String expected =
@@ -127,9 +133,12 @@ TEST_F (UserPresetFileTest, FileHasTheExactFormat)
         "</TARNUserPresets>\r\n";
     EXPECT_EQ (store().getFile().loadFileAsString(), expected);
 
-    // Written in one step: no temporary file is left beside it.
-    EXPECT_EQ (presetFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles), 1);
-    EXPECT_EQ (presetFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+    // Written in one step: no temporary file is left beside it, only the file writers lock.
+    juce::StringArray files;
+    for (const auto& f : presetFolder().findChildFiles (juce::File::findFilesAndDirectories, false))
+        files.add (f.getFileName());
+    files.sort (false);
+    EXPECT_EQ (files, names ({ ".UserPresets.xml.lock", "UserPresets.xml" }));
 }
 
 TEST_F (UserPresetFileTest, SavingReplacesTheFirstOfTheSameExactName)
@@ -147,7 +156,7 @@ TEST_F (UserPresetFileTest, SavingReplacesTheFirstOfTheSameExactName)
     };
 
     // Duplicates come only from a file edited by other means.
-    juce::ValueTree current (UserPresetFile::storeType);
+    juce::ValueTree current (UserPresetStore::type);
     for (auto* name : { "Zivo", "Zivo", "Bass", "Zivo" })
         current.addChild (stateWith (1.0f, name), -1, nullptr);
     writeRaw (current.toXmlString());
@@ -155,8 +164,8 @@ TEST_F (UserPresetFileTest, SavingReplacesTheFirstOfTheSameExactName)
     for (const auto& c : cases)
     {
         current = saveInto (store(), current, c.saving, stateWith (42.0f));
-        EXPECT_EQ (UserPresetFile::getNames (current), c.expected) << c.saving;
-        EXPECT_EQ (UserPresetFile::getNames (store().load()), c.expected) << c.saving;
+        EXPECT_EQ (UserPresetStore::getNames (current), c.expected) << c.saving;
+        EXPECT_EQ (UserPresetStore::getNames (store().load()), c.expected) << c.saving;
         EXPECT_EQ (toneOf (current.getChild (current.getNumChildren() - 1)), 42.0f);
     }
 }
@@ -174,13 +183,13 @@ TEST_F (UserPresetFileTest, BothRootsLoadAndAreWrittenBackAsRead)
         auto loaded = store().load();
         ASSERT_TRUE (loaded.isValid()) << root;
         EXPECT_EQ (loaded.getType().toString(), root);
-        EXPECT_EQ (UserPresetFile::getNames (loaded), names ({ "Bass", "", "Bass" }));
+        EXPECT_EQ (UserPresetStore::getNames (loaded), names ({ "Bass", "", "Bass" }));
 
         loaded = saveInto (store(), loaded, "New", stateWith (4.0f));
         const auto xml = juce::XmlDocument::parse (store().getFile());
         ASSERT_NE (xml, nullptr);
         EXPECT_EQ (xml->getTagName(), root);
-        EXPECT_EQ (UserPresetFile::getNames (store().load()), names ({ "Bass", "", "Bass", "New" }));
+        EXPECT_EQ (UserPresetStore::getNames (store().load()), names ({ "Bass", "", "Bass", "New" }));
     }
 }
 
@@ -200,9 +209,9 @@ TEST_F (UserPresetFileTest, UnreadableFileIsSetAsideWithItsBytes)
         EXPECT_FALSE (store().load().isValid()) << text;
 
         // The editor's store stays empty; saving writes a new file and keeps the old one beside it.
-        const auto result = saveInto (store(), juce::ValueTree (UserPresetFile::storeType), "Kept", stateWith (1.0f));
-        EXPECT_EQ (UserPresetFile::getNames (result), names ({ "Kept" }));
-        EXPECT_EQ (UserPresetFile::getNames (store().load()), names ({ "Kept" }));
+        const auto result = saveInto (store(), juce::ValueTree (UserPresetStore::type), "Kept", stateWith (1.0f));
+        EXPECT_EQ (UserPresetStore::getNames (result), names ({ "Kept" }));
+        EXPECT_EQ (UserPresetStore::getNames (store().load()), names ({ "Kept" }));
 
         const auto aside = presetFolder().getChildFile (round == 0 ? juce::String ("UserPresets (unreadable).xml")
                                                                   : "UserPresets (unreadable " + juce::String (round + 1) + ").xml");
@@ -215,23 +224,23 @@ TEST_F (UserPresetFileTest, UnreadableFileIsSetAsideWithItsBytes)
     store().getFile().deleteFile();
     const auto kept = saved ({ "A", "B" });
     writeRaw ("garbage");
-    EXPECT_EQ (UserPresetFile::getNames (deleteFrom (store(), kept, 0)), names ({ "B" }));
-    EXPECT_EQ (UserPresetFile::getNames (store().load()), names ({ "B" }));
+    EXPECT_EQ (UserPresetStore::getNames (deleteFrom (store(), kept, 0)), names ({ "B" }));
+    EXPECT_EQ (UserPresetStore::getNames (store().load()), names ({ "B" }));
     EXPECT_EQ (presetFolder().getChildFile ("UserPresets (unreadable 5).xml").loadFileAsString(), "garbage");
 }
 
 TEST_F (UserPresetFileTest, TwoInstancesSavingInTurnKeepBothPresets)
 {
-    auto first = juce::ValueTree (UserPresetFile::storeType);  // both editors opened on no file
-    auto second = juce::ValueTree (UserPresetFile::storeType);
+    auto first = juce::ValueTree (UserPresetStore::type);  // both editors opened on no file
+    auto second = juce::ValueTree (UserPresetStore::type);
 
     first = saveInto (store(), first, "One", stateWith (1.0f));
     second = saveInto (store(), second, "Two", stateWith (2.0f));
     first = saveInto (store(), first, "Three", stateWith (3.0f));
 
-    EXPECT_EQ (UserPresetFile::getNames (store().load()), names ({ "One", "Two", "Three" }));
-    EXPECT_EQ (UserPresetFile::getNames (first), names ({ "One", "Two", "Three" }));
-    EXPECT_EQ (UserPresetFile::getNames (second), names ({ "One", "Two" }));
+    EXPECT_EQ (UserPresetStore::getNames (store().load()), names ({ "One", "Two", "Three" }));
+    EXPECT_EQ (UserPresetStore::getNames (first), names ({ "One", "Two", "Three" }));
+    EXPECT_EQ (UserPresetStore::getNames (second), names ({ "One", "Two" }));
 }
 
 TEST_F (UserPresetFileTest, DeleteRemovesThePresetChosenEvenAfterAnotherInstanceChangedTheFile)
@@ -270,8 +279,8 @@ TEST_F (UserPresetFileTest, DeleteRemovesThePresetChosenEvenAfterAnotherInstance
 
         const auto result = deleteFrom (store(), shown, c.chosenIndex);
         const auto onDisk = store().load();
-        EXPECT_EQ (UserPresetFile::getNames (onDisk), c.expected) << c.what;
-        EXPECT_EQ (UserPresetFile::getNames (result), c.expected) << c.what;
+        EXPECT_EQ (UserPresetStore::getNames (onDisk), c.expected) << c.what;
+        EXPECT_EQ (UserPresetStore::getNames (result), c.expected) << c.what;
 
         std::vector<float> tones;
         for (int i = 0; i < onDisk.getNumChildren(); ++i)
@@ -284,14 +293,14 @@ TEST_F (UserPresetFileTest, DeleteAmongDuplicatesPrefersTheSameContent)
 {
     // An edited file: X, Y, Bass (TONE 1), Bass (TONE 2). Another instance removes X and Y, and
     // this one then deletes its third row: the Bass with TONE 1, now first.
-    juce::ValueTree shown (UserPresetFile::storeType);
+    juce::ValueTree shown (UserPresetStore::type);
     for (auto [name, tone] : { std::pair { "X", 8.0f }, { "Y", 9.0f }, { "Bass", 1.0f }, { "Bass", 2.0f } })
         shown.addChild (stateWith (tone, name), -1, nullptr);
     writeRaw (shown.toXmlString());
 
     auto other = deleteFrom (store(), store().load(), 0);
     other = deleteFrom (store(), other, 0);
-    ASSERT_EQ (UserPresetFile::getNames (store().load()), names ({ "Bass", "Bass" }));
+    ASSERT_EQ (UserPresetStore::getNames (store().load()), names ({ "Bass", "Bass" }));
 
     const auto result = deleteFrom (store(), shown, 2);
     ASSERT_EQ (result.getNumChildren(), 1);
@@ -299,21 +308,27 @@ TEST_F (UserPresetFileTest, DeleteAmongDuplicatesPrefersTheSameContent)
     EXPECT_EQ (toneOf (store().load().getChild (0)), 2.0f);
 }
 
-TEST_F (UserPresetFileTest, ReplayedSaveReplacesOnlyAPresetOfItsNameSavedEarlier)
+TEST_F (UserPresetFileTest, ReplayedSaveYieldsToEveryLaterChangeOfItsName)
 {
     struct Case
     {
-        const char* savedAt; // the attribute as the file holds it; nullptr: none
-        bool replaced;
+        const char* what;
+        const char* root;   // the root's attributes as the file holds them
+        const char* preset; // the attributes of a preset "Bass" (TONE 1) in the file; nullptr: none
+        float toneAfter;    // the stored "Bass" preset's TONE after the replay; 0: no "Bass"
     };
 
     const Case cases[] = {
-        { nullptr, true },              // a file from before presets recorded their time: the oldest
-        { "1000", true },               // 1970
-        { "soon", true },               // unreadable times count as none
-        { "4102444800000x", true },     // not a later time either
-        { "4102444800000", false },     // 2100: saved after this one was made
-        { " 4102444800000 ", false },
+        { "a preset from before presets recorded their time: the oldest", "", "", 5.0f },
+        { "saved in 1970", "", " userPresetSavedAt=\"1000\"", 5.0f },
+        { "an unreadable time counts as none", "", " userPresetSavedAt=\"soon\"", 5.0f },
+        { "nor is a number with a letter after it a later time", "", " userPresetSavedAt=\"4102444800000x\"", 5.0f },
+        { "saved in 2100, after this save was made", "", " userPresetSavedAt=\"4102444800000\"", 1.0f },
+        { "saved in 2100, padded", "", " userPresetSavedAt=\" 4102444800000 \"", 1.0f },
+        { "deleted in 2100, after this save was made", " userPresetDeleted1=\"4102444800000 Bass\"", nullptr, 0.0f },
+        { "deleted in 1970", " userPresetDeleted1=\"1000 Bass\"", nullptr, 5.0f },
+        { "another name deleted in 2100", " userPresetDeleted1=\"4102444800000 Bass 2\"", nullptr, 5.0f },
+        { "deleted in 1970, then saved in 2100", " userPresetDeleted1=\"1000 Bass\"", " userPresetSavedAt=\"4102444800000\"", 1.0f },
     };
 
     for (const auto& c : cases)
@@ -322,25 +337,149 @@ TEST_F (UserPresetFileTest, ReplayedSaveReplacesOnlyAPresetOfItsNameSavedEarlier
         ASSERT_TRUE (presetFolder().getParentDirectory().createDirectory());
         ASSERT_TRUE (presetFolder().replaceWithText ("not a folder"));
 
-        const auto failed = store().write (juce::ValueTree (UserPresetFile::storeType),
-                                           { UserPresetFile::Change::save (stateWith (5.0f), "Bass") });
+        const auto failed = store().write (juce::ValueTree (UserPresetStore::type),
+                                           { UserPresetChange::save (stateWith (5.0f), "Bass") });
         ASSERT_FALSE (failed.written);
         ASSERT_EQ (failed.unwritten.size(), 1u);
-        EXPECT_TRUE (failed.unwritten.front().isReplay());
+        EXPECT_GT (failed.unwritten.front().getTime(), 0);
 
-        // Meanwhile another instance saved "Bass", at the time given.
+        // Meanwhile another instance saved or deleted "Bass", at the time given.
         ASSERT_TRUE (presetFolder().deleteFile());
-        const juce::String attribute = c.savedAt != nullptr ? " userPresetSavedAt=\"" + juce::String (c.savedAt) + "\"" : "";
-        writeRaw ("<TARNUserPresets><Parameters userPresetName=\"Bass\"" + attribute
-                  + "><PARAM id=\"TONE\" value=\"1.0\"/></Parameters></TARNUserPresets>");
+        const juce::String preset = c.preset == nullptr ? juce::String()
+                                                         : "<Parameters userPresetName=\"Bass\"" + juce::String (c.preset)
+                                                               + "><PARAM id=\"TONE\" value=\"1.0\"/></Parameters>";
+        writeRaw ("<TARNUserPresets" + juce::String (c.root) + ">" + preset + "</TARNUserPresets>");
 
         const auto result = store().write (failed.store, failed.unwritten);
-        const auto what = c.savedAt != nullptr ? c.savedAt : "none";
-        EXPECT_TRUE (result.written) << what;
-        ASSERT_EQ (UserPresetFile::getNames (store().load()), names ({ "Bass" })) << what;
-        EXPECT_EQ (toneOf (store().load().getChild (0)), c.replaced ? 5.0f : 1.0f) << what;
-        EXPECT_EQ (toneOf (result.store.getChild (0)), c.replaced ? 5.0f : 1.0f) << what;
+        EXPECT_TRUE (result.written) << c.what;
+        for (const auto& stored : { store().load(), result.store })
+        {
+            const auto bass = stored.getChildWithProperty (UserPresetStore::nameProperty, "Bass");
+            EXPECT_EQ (bass.isValid() ? toneOf (bass) : 0.0f, c.toneAfter) << c.what;
+            EXPECT_EQ (stored.getNumChildren(), bass.isValid() ? 1 : 0) << c.what;
+        }
     }
+}
+
+TEST_F (UserPresetFileTest, DeletesAreRecordedOutOfEveryListAndOnlyTheNewestAreKept)
+{
+    auto current = juce::ValueTree (UserPresetStore::type);
+    const int deletes = UserPresetStore::maxDeleteRecords + 5;
+    for (int i = 0; i < deletes; ++i)
+    {
+        current = saveInto (store(), current, "P" + juce::String (i), stateWith ((float) i));
+        current = deleteFrom (store(), current, 0);
+    }
+
+    EXPECT_TRUE (UserPresetStore::getNames (current).isEmpty());
+    EXPECT_TRUE (UserPresetStore::getNames (store().load()).isEmpty());
+
+    // In the root's attributes, where readers of older files do not list them: newest first, the
+    // oldest five dropped.
+    const auto xml = juce::parseXML (store().getFile().loadFileAsString());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getNumChildElements(), 0);
+    ASSERT_EQ (xml->getNumAttributes(), UserPresetStore::maxDeleteRecords);
+    juce::int64 newer = std::numeric_limits<juce::int64>::max();
+    for (int i = 0; i < xml->getNumAttributes(); ++i)
+    {
+        EXPECT_EQ (xml->getAttributeName (i), "userPresetDeleted" + juce::String (i + 1));
+        const auto record = xml->getAttributeValue (i);
+        const auto time = record.upToFirstOccurrenceOf (" ", false, false).getLargeIntValue();
+        EXPECT_EQ (record.fromFirstOccurrenceOf (" ", false, false), "P" + juce::String (deletes - 1 - i));
+        EXPECT_LT (time, newer) << record;
+        newer = time;
+    }
+
+    // Records that cannot be read go when the file is next written; other attributes stay.
+    writeRaw ("<TARNUserPresets note=\"mine\" userPresetDeleted3=\"soon Bass\" userPresetDeleted9=\"1000 Lead\""
+              " userPresetDeleted=\"1000 Pad\"></TARNUserPresets>");
+    saveInto (store(), store().load(), "X", stateWith (1.0f));
+    const auto root = store().load();
+    EXPECT_EQ (root.getNumProperties(), 3);
+    EXPECT_EQ (root.getProperty ("note").toString(), "mine");
+    EXPECT_EQ (root.getProperty ("userPresetDeleted").toString(), "1000 Pad");
+    EXPECT_EQ (root.getProperty ("userPresetDeleted1").toString(), "1000 Lead");
+}
+
+// A preset file that is a symbolic link (into a synced folder, a dotfiles repository) stays a
+// link: the file it names is read, locked and replaced.
+TEST_F (UserPresetFileTest, ALinkedFileIsWrittenWhereItPointsAndTheLinkStays)
+{
+    namespace fs = std::filesystem;
+
+    struct Case
+    {
+        const char* what;
+        const char* link;      // the link's text; "@" stands for the synced file's full path
+        bool middleLink;       // the link names Synced/middle.xml, a link to the synced file
+        bool targetExists;
+    };
+
+    const Case cases[] = {
+        { "an absolute link", "@", false, true },
+        { "a relative link", "../../Synced/presets.xml", false, true },
+        { "a link to a link", "../../Synced/middle.xml", true, true },
+        { "a link to a file not there yet", "@", false, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        base.deleteRecursively();
+        const auto synced = base.getChildFile ("Synced/presets.xml");
+        ASSERT_TRUE (synced.getParentDirectory().createDirectory());
+        if (c.targetExists)
+        {
+            ASSERT_TRUE (synced.replaceWithText ("<TARNUserPresets><Parameters userPresetName=\"OLD\"/></TARNUserPresets>"));
+        }
+        if (c.middleLink)
+            fs::create_symlink ("presets.xml", synced.getSiblingFile ("middle.xml").getFullPathName().toStdString());
+
+        ASSERT_TRUE (presetFolder().createDirectory());
+        const auto linkText = juce::String (c.link) == "@" ? synced.getFullPathName() : juce::String (c.link);
+        const fs::path link = store().getFile().getFullPathName().toStdString();
+        fs::create_symlink (linkText.toStdString(), link);
+
+        const auto shown = c.targetExists ? store().load() : juce::ValueTree (UserPresetStore::type);
+        const auto result = saveInto (store(), shown, "A", stateWith (1.0f));
+
+        EXPECT_TRUE (fs::is_symlink (link)) << c.what;
+        EXPECT_EQ (fs::read_symlink (link).string(), linkText.toStdString()) << c.what;
+        const auto expected = c.targetExists ? names ({ "OLD", "A" }) : names ({ "A" });
+        EXPECT_EQ (UserPresetStore::getNames (UserPresetFile (synced).load()), expected) << c.what;
+        EXPECT_EQ (UserPresetStore::getNames (result), expected) << c.what;
+        // Writers of the synced file take turns beside it.
+        EXPECT_TRUE (synced.getSiblingFile (".presets.xml.lock").existsAsFile()) << c.what;
+        EXPECT_EQ (presetFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1) << c.what;
+    }
+
+    // A link that names itself leads nowhere: nothing is written, and the reason is told.
+    base.deleteRecursively();
+    ASSERT_TRUE (presetFolder().createDirectory());
+    fs::create_symlink ("UserPresets.xml", store().getFile().getFullPathName().toStdString());
+    const auto outcome = store().write (juce::ValueTree (UserPresetStore::type), { UserPresetChange::save (stateWith (1.0f), "A") });
+    EXPECT_FALSE (outcome.written);
+    EXPECT_EQ (outcome.problem, "Too many levels of symbolic links");
+    EXPECT_EQ (UserPresetStore::getNames (outcome.store), names ({ "A" }));
+    EXPECT_TRUE (fs::is_symlink (store().getFile().getFullPathName().toStdString()));
+}
+
+TEST_F (UserPresetFileTest, AWriteReplacesTheFileInOneStepAndNeverWritesIntoTheOldOne)
+{
+    const auto current = saved ({ "OLD" });
+    juce::MemoryBlock before;
+    ASSERT_TRUE (store().getFile().loadFileAsData (before));
+
+    // A second name for the old file's bytes: a write in place, or a copy over the file, would change them.
+    const auto hardLink = base.getChildFile ("hard link.xml");
+    ASSERT_EQ (::link (store().getFile().getFullPathName().toRawUTF8(), hardLink.getFullPathName().toRawUTF8()), 0);
+
+    saveInto (store(), current, "A", stateWith (2.0f));
+
+    juce::MemoryBlock linked;
+    ASSERT_TRUE (hardLink.loadFileAsData (linked));
+    EXPECT_TRUE (linked == before);
+    EXPECT_EQ (UserPresetStore::getNames (store().load()), names ({ "OLD", "A" }));
 }
 
 TEST_F (UserPresetFileTest, StoredPresetHoldsTheWholeStateAndAppliesBack)
@@ -351,7 +490,7 @@ TEST_F (UserPresetFileTest, StoredPresetHoldsTheWholeStateAndAppliesBack)
     volume->setValueNotifyingHost (0.25f);
     arp->setValueNotifyingHost (1.0f);
 
-    saveInto (store(), juce::ValueTree (UserPresetFile::storeType), "Live", processor.parameters.copyState());
+    saveInto (store(), juce::ValueTree (UserPresetStore::type), "Live", processor.parameters.copyState());
 
     // The stored copy is not the live tree: moving a control afterwards leaves the file alone.
     volume->setValueNotifyingHost (0.9f);
@@ -365,5 +504,5 @@ TEST_F (UserPresetFileTest, StoredPresetHoldsTheWholeStateAndAppliesBack)
     processor.parameters.replaceState (preset.createCopy());
     EXPECT_NEAR (volume->getValue(), 0.25f, 1.0e-6f);
     EXPECT_EQ (arp->getValue(), 1.0f);
-    EXPECT_EQ (processor.parameters.copyState().getProperty (UserPresetFile::nameProperty).toString(), "Live");
+    EXPECT_EQ (processor.parameters.copyState().getProperty (UserPresetStore::nameProperty).toString(), "Live");
 }

@@ -3,7 +3,13 @@
 #include "FailingWrites.h"
 #include "support/SmallTmpfs.h"
 
+#include <atomic>
 #include <optional>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using zivo::test::EditorRig;
 using zivo::test::HostLog;
@@ -252,6 +258,84 @@ TEST (UserPresetsInTheEditor, UnreadableFileIsKeptAsideWhenTheNextPresetIsSaved)
     EXPECT_EQ (aside.loadFileAsString(), "<TARNUserPresets><Parameters userPresetName=\"Half");
 }
 
+// A preset file is passed from user to user. Whatever its DOCTYPE names outside it (a pipe that
+// would block the window from opening, a file whose entity would name a preset) is never opened,
+// and a pipe in the file's own place is no preset file: the window opens at once either way.
+TEST (UserPresetsInTheEditor, EditorOpensAtOnceAndReadsNothingOutsideThePresetFile)
+{
+    enum class Outside { pipeNamedByTheDoctype, fileNamedByTheDoctype, pipeInThePresetFilesPlace };
+
+    struct Case
+    {
+        const char* what;
+        Outside outside;
+        juce::StringArray listed;
+    };
+
+    const Case cases[] = {
+        { "the DOCTYPE names a pipe", Outside::pipeNamedByTheDoctype, names ({ "leak" }) },
+        { "the DOCTYPE names a file with an entity", Outside::fileNamedByTheDoctype, names ({ "leak" }) },
+        { "a pipe in the preset file's place", Outside::pipeInThePresetFilesPlace, {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        EditorRig rig;
+        const auto file = rig.user.presetFile();
+        ASSERT_TRUE (file.getParentDirectory().createDirectory());
+        const auto pipe = c.outside == Outside::pipeInThePresetFilesPlace ? file : rig.user.folder.getChildFile ("pipe");
+        const auto outside = c.outside == Outside::fileNamedByTheDoctype ? rig.user.folder.getChildFile ("outside.dtd") : pipe;
+
+        if (c.outside == Outside::fileNamedByTheDoctype)
+        {
+            ASSERT_TRUE (outside.replaceWithText ("<!ENTITY leak \"FROM-OUTSIDE\">"));
+        }
+        else
+        {
+            ASSERT_EQ (mkfifo (pipe.getFullPathName().toRawUTF8(), 0644), 0);
+        }
+
+        if (c.outside != Outside::pipeInThePresetFilesPlace)
+        {
+            ASSERT_TRUE (file.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                               "<!DOCTYPE TARNUserPresets SYSTEM \"" + outside.getFullPathName() + "\">\n"
+                                               "<TARNUserPresets><Parameters userPresetName=\"&leak;\"/></TARNUserPresets>"));
+        }
+
+        // Should the window wait on the pipe, a writer that opens and closes it lets it go on after a while.
+        std::atomic<bool> opened { false }, hadToLetItGo { false };
+        std::thread watchdog ([&]
+        {
+            for (int i = 0; i < 300 && ! opened; ++i)
+                juce::Thread::sleep (10);
+
+            if (! opened && c.outside != Outside::fileNamedByTheDoctype)
+            {
+                hadToLetItGo = true;
+                ::close (::open (pipe.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK));
+            }
+        });
+        rig.rebuildEditor();
+        opened = true;
+        watchdog.join();
+
+        EXPECT_FALSE (hadToLetItGo) << c.what << ": the window waited on the pipe";
+        EXPECT_EQ (rig.editor->getUserPresetNames(), c.listed) << c.what;
+
+        // A save keeps what the window read, and nothing it was not to read.
+        rig.editor->doSaveUserPreset ("A");
+        const auto text = file.loadFileAsString();
+        EXPECT_FALSE (text.contains ("FROM-OUTSIDE")) << c.what << "\n" << text;
+        auto listedAfter = c.listed;
+        listedAfter.add ("A");
+        EXPECT_EQ (rig.user.storedNames(), listedAfter) << c.what;
+        if (c.outside == Outside::pipeInThePresetFilesPlace)
+        {
+            EXPECT_TRUE (file.getSiblingFile ("UserPresets (unreadable).xml").exists()) << c.what;
+        }
+    }
+}
+
 TEST (UserPresetsInTheEditor, LegacyRootLoadsAndIsWrittenBack)
 {
     EditorRig rig;
@@ -480,8 +564,9 @@ TEST (UserPresetsInTheEditor, SavingOverAMissingOrDamagedFileWritesIt)
 
 TEST (UserPresetsInTheEditor, ChangeThatCouldNotBeWrittenDoesNotUndoALaterOneFromAnotherEditor)
 {
-    // Two windows on one file. Each step: which window, how its write goes, the change, and for a
-    // save the sound it saves (one parameter set to a value).
+    // Two windows on one file. Each step: which window ('F': another program, whose clock runs an
+    // hour ahead, writing the file), how its write goes, the change, and for a save the sound it
+    // saves (one parameter set to a value).
     enum class Write { goesThrough, fails, folderGone };
 
     struct Step
@@ -534,6 +619,25 @@ TEST (UserPresetsInTheEditor, ChangeThatCouldNotBeWrittenDoesNotUndoALaterOneFro
           { { 'A', fails, "+Bass", 0.3f }, { 'B', ok, "+Bass", 0.5f }, { 'A', fails, "+Y", 0.6f }, { 'B', ok, "-Bass" },
             { 'A', ok, "+Other", 0.9f } },
           names ({ "Y", "Other" }), 0.0f },
+        { "a failed save, the other saves Bass later and deletes it, with no write between: it stays deleted",
+          { { 'A', fails, "+Bass", 0.3f }, { 'B', ok, "+Bass", 0.5f }, { 'B', ok, "-Bass" }, { 'A', ok, "+Other", 0.9f } },
+          names ({ "Other" }), 0.0f },
+        { "a failed save of a listed Bass, then the other deletes it: it stays deleted",
+          { { 'A', ok, "+Bass", 0.1f }, { 'B', ok, "+Z", 0.2f }, { 'A', fails, "+Bass", 0.3f }, { 'B', ok, "-Bass" },
+            { 'A', ok, "+Other", 0.9f } },
+          names ({ "Z", "Other" }), 0.0f },
+        { "the other saves Bass, then a failed delete of Bass from a list out of date: the delete is later",
+          { { 'A', ok, "+Bass", 0.1f }, { 'B', ok, "+Bass", 0.5f }, { 'A', fails, "-Bass" }, { 'A', ok, "+Other", 0.9f } },
+          names ({ "Other" }), 0.0f },
+        { "the other saves Bass, then a delete of Bass from a list out of date",
+          { { 'A', ok, "+Bass", 0.1f }, { 'B', ok, "+Bass", 0.5f }, { 'A', ok, "-Bass" }, { 'A', ok, "+Other", 0.9f } },
+          names ({ "Other" }), 0.0f },
+        { "a Bass stamped an hour ahead, listed, then a failed save of Bass: the save is later",
+          { { 'F', ok, "+Bass", 0.5f }, { 'A', ok, "+Other", 0.9f }, { 'A', fails, "+Bass", 0.3f }, { 'A', ok, "+Y", 0.6f } },
+          names ({ "Other", "Bass", "Y" }), 0.3f },
+        { "a Bass stamped an hour ahead, listed, then a save of Bass",
+          { { 'F', ok, "+Bass", 0.5f }, { 'A', ok, "+Other", 0.9f }, { 'A', ok, "+Bass", 0.3f } },
+          names ({ "Other", "Bass" }), 0.3f },
     };
 
     for (const auto& c : cases)
@@ -544,6 +648,19 @@ TEST (UserPresetsInTheEditor, ChangeThatCouldNotBeWrittenDoesNotUndoALaterOneFro
 
         for (const auto& step : c.steps)
         {
+            if (step.window == 'F')
+            {
+                // Another program whose clock runs an hour ahead writes the file: one preset.
+                auto preset = otherProcessor.parameters.copyState();
+                preset.setProperty ("userPresetName", juce::String (step.change).substring (1), nullptr);
+                preset.setProperty ("userPresetSavedAt", juce::Time::currentTimeMillis() + 3600 * 1000, nullptr);
+                preset.getChildWithProperty ("id", step.id).setProperty ("value", step.value, nullptr);
+                juce::ValueTree store ("TARNUserPresets");
+                store.addChild (preset, -1, nullptr);
+                ASSERT_TRUE (a.user.writePresets (store));
+                continue;
+            }
+
             auto& processor = step.window == 'A' ? *a.processor : otherProcessor;
             auto& editor = step.window == 'A' ? *a.editor : *b;
             auto* param = processor.parameters.getParameter (step.id);
@@ -567,7 +684,7 @@ TEST (UserPresetsInTheEditor, ChangeThatCouldNotBeWrittenDoesNotUndoALaterOneFro
 
         const auto& last = c.steps.back().window == 'A' ? *a.editor : *b;
         const auto stored = a.user.storedPresets();
-        EXPECT_EQ (UserPresetFile::getNames (stored), c.stored) << c.what;
+        EXPECT_EQ (UserPresetStore::getNames (stored), c.stored) << c.what;
         EXPECT_EQ (last.getUserPresetNames(), c.stored) << c.what;
         EXPECT_FALSE (last.presetNotice.isVisible()) << c.what;
         if (c.stored.contains ("Bass"))
@@ -778,7 +895,7 @@ TEST_P (UserPresetWriteCutShort, LeavesTheOldFileWholeTellsTheSystemsReasonAndWr
     rig.set ("HARMONICS", 0.3f);
     auto withA = e.userPresets.createCopy();
     auto a = rig.processor->parameters.copyState();
-    a.setProperty (UserPresetFile::nameProperty, "A", nullptr);
+    a.setProperty (UserPresetStore::nameProperty, "A", nullptr);
     withA.addChild (a, -1, nullptr);
     const auto newFileSize = withA.createXml()->toString().getNumBytesAsUTF8();
     if (fullDisk)
@@ -808,7 +925,8 @@ TEST_P (UserPresetWriteCutShort, LeavesTheOldFileWholeTellsTheSystemsReasonAndWr
     for (const auto& f : file.getParentDirectory().findChildFiles (juce::File::findFilesAndDirectories, false))
         files.add (f.getFileName());
     files.sort (false);
-    EXPECT_EQ (files, fullDisk ? names ({ "UserPresets.xml", "filler" }) : names ({ "UserPresets.xml" }));
+    EXPECT_EQ (files, fullDisk ? names ({ ".UserPresets.xml.lock", "UserPresets.xml", "filler" })
+                               : names ({ ".UserPresets.xml.lock", "UserPresets.xml" }));
 
     // The window keeps the change and writes it with the next save that fits.
     EXPECT_EQ (e.unwrittenUserPresetChanges.size(), 1u);
