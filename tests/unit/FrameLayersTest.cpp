@@ -337,10 +337,12 @@ TEST (FrameLayers, WindowTickLooksTheSameAsDrawnDirectly)
 }
 
 // A window made one pixel wider may leave the display's bounds as they were while the artwork is
-// stretched anew: the ring of artwork the display paints round its bezel must follow.
+// stretched anew: the ring of artwork the display paints round its bezel must follow, and so must
+// the window's own stretched artwork where it covers as many device pixels as before (below 1).
 TEST (FrameLayers, WindowMadeOnePixelWiderShowsItsArtworkStretchedAnew)
 {
-    // Widths whose next width rounds the display to the same bounds.
+    // Widths whose next width rounds the display to the same bounds; at 1019, 1259 and 1731 the
+    // window also covers as many device pixels at 0.75.
     const int kWidths[] { 547, 608, 652, 1019, 1259, 1731 };
 
     for (const auto form : { juce::AudioProcessor::wrapperType_Standalone, juce::AudioProcessor::wrapperType_VST3 })
@@ -364,6 +366,16 @@ TEST (FrameLayers, WindowMadeOnePixelWiderShowsItsArtworkStretchedAnew)
                 const auto what = std::string (formName (form)) + " window " + std::to_string (width) + " made "
                                   + std::to_string (width + 1) + " wide, pixel scale " + juce::String (pixelScale).toStdString();
                 expectSamePicture (windowShowsDisplay (editor, pixelScale, false), displayDrawnDirectly (editor, pixelScale), what);
+
+                // The window's own painting, as a window opened at that width paints it.
+                TARNSynthZivoEditor opened (*processor);
+                opened.waveformDisplay.stopTimer();
+                setWindowWidth (opened, width + 1);
+                const auto ownPainting = [pixelScale] (TARNSynthZivoEditor& e)
+                {
+                    return render (e.getLocalBounds(), pixelScale, [&] (juce::Graphics& g) { e.paint (g); });
+                };
+                expectSamePicture (ownPainting (editor), ownPainting (opened), what + ", the window's own painting");
             }
     }
 }
