@@ -156,12 +156,15 @@ void TARNSynthZivoEditor::paintBackground (juce::Graphics& g)
         return;
     }
 
-    if (scaledBackground.getBounds() != pixels || scaledBackgroundGrid != grid || scaledBackgroundSource != background)
+    // Below one device pixel per pixel, a window one pixel wider can cover the same device pixels.
+    if (scaledBackground.getBounds() != pixels || scaledBackgroundGrid != grid || scaledBackgroundSource != background
+        || scaledBackgroundArea != getLocalBounds())
     {
         scaledBackground = juce::Image (background.getFormat(), pixels.getWidth(), pixels.getHeight(), true,
                                         juce::SoftwareImageType());
         scaledBackgroundGrid = grid;
         scaledBackgroundSource = background;
+        scaledBackgroundArea = getLocalBounds();
         juce::Graphics sg (scaledBackground);
         drawOnImage (sg, grid);
         sg.setColour (juce::Colours::white);

@@ -93,7 +93,7 @@ TARNSynthZivoEditor::TARNSynthZivoEditor (TARNSynthZivoProcessor& p)
     {
         g.setOrigin (-waveformDisplay.getPosition());
         paintBackground (g);
-    }, [this] { return background; });
+    }, [this] { return WaveformLayers::Artwork { background, getLocalBounds() - waveformDisplay.getPosition() }; });
 
     // 7. Menu panels, hidden until opened; they swallow the clicks on their area.
     for (auto* panel : { &settingsPanel, &presetMenuPanel })

@@ -183,6 +183,7 @@ private:
     juce::Image scaledBackground;       // `background` stretched to the window on the grid below
     PixelGrid scaledBackgroundGrid;
     juce::Image scaledBackgroundSource; // the image it was stretched from
+    juce::Rectangle<int> scaledBackgroundArea; // the area it was stretched over
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TARNSynthZivoEditor)
 };

@@ -138,9 +138,9 @@ WaveformLayers::FrameValues WaveformDisplay::currentValues() const
 }
 
 void WaveformDisplay::setBackdrop (std::function<void (juce::Graphics&)> paintBackdrop,
-                                   std::function<juce::Image()> source)
+                                   std::function<WaveformLayers::Artwork()> artwork)
 {
-    backdrop = { std::move (paintBackdrop), std::move (source) };
+    backdrop = { std::move (paintBackdrop), std::move (artwork) };
     setOpaque (backdrop.paint != nullptr);
     layers->release();
     repaint();

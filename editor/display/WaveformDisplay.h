@@ -35,11 +35,12 @@ public:
     // The same frame with every layer drawn afresh: what paint must look like.
     void paintDirect (juce::Graphics& g);
 
-    // What lies under the display, painted in the display's coordinates, and the image it is
-    // painted from, which what the display keeps of it follows. While one is set the display paints
-    // it first and is opaque, so its parent need not paint beneath it every frame.
+    // What lies under the display, painted in the display's coordinates, and the artwork it is
+    // painted from with where it is stretched, which what the display keeps of it follows. While one
+    // is set the display paints it first and is opaque, so its parent need not paint beneath it
+    // every frame.
     void setBackdrop (std::function<void (juce::Graphics&)> paintBackdrop,
-                      std::function<juce::Image()> source = nullptr);
+                      std::function<WaveformLayers::Artwork()> artwork = nullptr);
 
     // Bytes of the images kept between frames (none while frames are drawn directly).
     size_t keptImageBytes() const;

@@ -96,7 +96,7 @@ bool WaveformLayerCache::build (const WaveformLayers::Backdrop& backdrop, juce::
 
     bounds = boundsToUse;
     grid = gridToUse;
-    backdropSource = backdrop.sourceImage();
+    backdropArtwork = backdrop.artworkNow();
 
     const Geometry geo (bounds.withZeroOrigin().toFloat());
     const Rows all (0, size.getHeight());
@@ -276,7 +276,7 @@ std::optional<juce::Rectangle<int>> WaveformLayerCache::paint (juce::Graphics& g
 
 bool WaveformLayerCache::madeFor (const WaveformLayers::Backdrop& backdrop, juce::Rectangle<int> boundsNow) const
 {
-    return frame.isValid() && bounds == boundsNow && backdropSource == backdrop.sourceImage();
+    return frame.isValid() && bounds == boundsNow && backdropArtwork == backdrop.artworkNow();
 }
 
 juce::Rectangle<int> WaveformLayerCache::changedArea (const WaveformLayers::FrameValues& values,

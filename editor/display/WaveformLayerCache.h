@@ -10,12 +10,13 @@
 #include "WaveformLayers.h"
 
 // The round display's painter for its 30 Hz frames. What depends only on the display's size, place,
-// pixel grid and backdrop image (the backdrop with the bezel, the screen's background and grain,
-// the scan lines, vignette, glass, rim light and edges) is drawn once into images on the device's
-// pixel grid; the glow band once per colour and level; the frame without the wave is kept whole.
-// Each frame then composes only the rows the wave reaches, the rest staying as the kept frame holds
-// them, and lays the frame in without resampling. Every image is checked against the others before
-// pixels are copied between them, and images past a bound of bytes are not made at all.
+// pixel grid and backdrop artwork with the area it is stretched over (the backdrop with the bezel,
+// the screen's background and grain, the scan lines, vignette, glass, rim light and edges) is drawn
+// once into images on the device's pixel grid; the glow band once per colour and level; the frame
+// without the wave is kept whole. Each frame then composes only the rows the wave reaches, the rest
+// staying as the kept frame holds them, and lays the frame in without resampling. Every image is
+// checked against the others before pixels are copied between them, and images past a bound of
+// bytes are not made at all.
 class WaveformLayerCache
 {
 public:
@@ -59,7 +60,7 @@ private:
     // What the images were made for.
     juce::Rectangle<int> bounds; // the display's bounds in its parent
     PixelGrid grid;
-    juce::Image backdropSource;  // the image the backdrop was painted from
+    WaveformLayers::Artwork backdropArtwork; // what the backdrop was painted from, and where
 
     juce::Image under;           // the backdrop with the bezel
     juce::Image base;            // the screen's background and grain

@@ -26,14 +26,25 @@ struct FrameValues
     float velocity = 0.0f, level = 0.0f, harmonics = 0.0f, warmth = 0.0f;
 };
 
-// What lies under the display, painted in the display's coordinates, and the image it is painted
-// from (none when it paints no image): what is kept of the backdrop follows that image.
+// The image a backdrop is painted from and the area (in the display's coordinates) it is stretched
+// over: the same bounds under a window one pixel wider show the image stretched anew.
+struct Artwork
+{
+    juce::Image image;
+    juce::Rectangle<int> area;
+
+    bool operator== (const Artwork& other) const noexcept { return image == other.image && area == other.area; }
+    bool operator!= (const Artwork& other) const noexcept { return ! operator== (other); }
+};
+
+// What lies under the display, painted in the display's coordinates, and the artwork it is painted
+// from (none when it paints no image): what is kept of the backdrop follows that artwork.
 struct Backdrop
 {
     std::function<void (juce::Graphics&)> paint;
-    std::function<juce::Image()> source;
+    std::function<Artwork()> artwork;
 
-    juce::Image sourceImage() const { return source != nullptr ? source() : juce::Image(); }
+    Artwork artworkNow() const { return artwork != nullptr ? artwork() : Artwork(); }
 };
 
 // Paints the backdrop, if there is one, leaving g's state as it was.

@@ -260,6 +260,43 @@ TEST (FrameLayers, PartialRepaintsAddUpToTheWholeFrame)
     }
 }
 
+namespace
+{
+const char* formName (juce::AudioProcessor::WrapperType form)
+{
+    return form == juce::AudioProcessor::wrapperType_Standalone ? "standalone" : "plug-in";
+}
+
+// The display's device pixels as the window shows them: painted by the editor as the window does,
+// clipped to them when `onlyDisplay` (its 30 Hz repaint) or whole (after a resize).
+juce::Image windowShowsDisplay (TARNSynthZivoEditor& editor, float pixelScale, bool onlyDisplay)
+{
+    const auto deviceArea = devicePixels (editor.waveformDisplay.getBounds(), pixelScale);
+    return render (editor.getLocalBounds(), pixelScale, [&] (juce::Graphics& g) { editor.paintEntireComponent (g, true); },
+                   onlyDisplay ? deviceArea : juce::Rectangle<int>())
+        .getClippedImage (deviceArea);
+}
+
+// The same pixels with the artwork stretched over the whole window and the display drawn directly.
+juce::Image displayDrawnDirectly (TARNSynthZivoEditor& editor, float pixelScale)
+{
+    auto& display = editor.waveformDisplay;
+    const auto window = editor.getLocalBounds();
+    return render (window, pixelScale, [&] (juce::Graphics& g)
+    {
+        g.setColour (juce::Colours::white);
+        g.drawImage (editor.background, window.toFloat(), juce::RectanglePlacement::stretchToFit, false);
+        g.setOrigin (display.getPosition());
+        display.paintDirect (g);
+    }).getClippedImage (devicePixels (display.getBounds(), pixelScale));
+}
+
+void setWindowWidth (TARNSynthZivoEditor& editor, int width)
+{
+    editor.setSize (width, juce::roundToInt (width * 589.0 / 883.0));
+}
+} // namespace
+
 // The window's 30 Hz repaint: the display's area, with the editor's stretched artwork under it,
 // painted by the editor as the window does (clipped to the display's device pixels) and, for
 // reference, the whole window with the artwork stretched over it and the display drawn directly.
@@ -285,31 +322,60 @@ TEST (FrameLayers, WindowTickLooksTheSameAsDrawnDirectly)
         for (const auto& [width, pixelScale] : windows)
             for (const auto& state : kStates)
             {
-                editor.setSize (width, juce::roundToInt (width * 589.0 / 883.0));
+                setWindowWidth (editor, width);
                 setState (display, state);
 
                 for (int frame = 0; frame < 2; ++frame)
                 {
                     display.timerCallback();
-                    const auto window = editor.getLocalBounds();
-                    const auto deviceArea = devicePixels (display.getBounds(), pixelScale);
-                    const auto layered = render (window, pixelScale, [&] (juce::Graphics& g)
-                    {
-                        editor.paintEntireComponent (g, true);
-                    }, deviceArea).getClippedImage (deviceArea);
-                    const auto direct = render (window, pixelScale, [&] (juce::Graphics& g)
-                    {
-                        g.setColour (juce::Colours::white);
-                        g.drawImage (editor.background, window.toFloat(), juce::RectanglePlacement::stretchToFit, false);
-                        g.setOrigin (display.getPosition());
-                        display.paintDirect (g);
-                    }).getClippedImage (deviceArea);
-                    expectSamePicture (layered, direct,
-                                       std::string (form == juce::AudioProcessor::wrapperType_Standalone ? "standalone"
-                                                                                                       : "plug-in")
-                                           + " window " + std::to_string (width) + " wide, "
+                    expectSamePicture (windowShowsDisplay (editor, pixelScale, true), displayDrawnDirectly (editor, pixelScale),
+                                       std::string (formName (form)) + " window " + std::to_string (width) + " wide, "
                                            + describe (pixelScale, state, frame));
                 }
+            }
+    }
+}
+
+// A window made one pixel wider may leave the display's bounds as they were while the artwork is
+// stretched anew: the ring of artwork the display paints round its bezel must follow, and so must
+// the window's own stretched artwork where it covers as many device pixels as before (below 1).
+TEST (FrameLayers, WindowMadeOnePixelWiderShowsItsArtworkStretchedAnew)
+{
+    // Widths whose next width rounds the display to the same bounds; at 1019, 1259 and 1731 the
+    // window also covers as many device pixels at 0.75.
+    const int kWidths[] { 547, 608, 652, 1019, 1259, 1731 };
+
+    for (const auto form : { juce::AudioProcessor::wrapperType_Standalone, juce::AudioProcessor::wrapperType_VST3 })
+    {
+        auto processor = makeProcessor (form);
+        TARNSynthZivoEditor editor (*processor);
+        auto& display = editor.waveformDisplay;
+        display.stopTimer();
+
+        for (const float pixelScale : { 1.0f, 2.0f, 0.75f })
+            for (const int width : kWidths)
+            {
+                setWindowWidth (editor, width);
+                windowShowsDisplay (editor, pixelScale, false);
+                const auto bounds = display.getBounds();
+
+                setWindowWidth (editor, width + 1);
+                ASSERT_EQ (display.getBounds(), bounds) << width;
+
+                display.timerCallback();
+                const auto what = std::string (formName (form)) + " window " + std::to_string (width) + " made "
+                                  + std::to_string (width + 1) + " wide, pixel scale " + juce::String (pixelScale).toStdString();
+                expectSamePicture (windowShowsDisplay (editor, pixelScale, false), displayDrawnDirectly (editor, pixelScale), what);
+
+                // The window's own painting, as a window opened at that width paints it.
+                TARNSynthZivoEditor opened (*processor);
+                opened.waveformDisplay.stopTimer();
+                setWindowWidth (opened, width + 1);
+                const auto ownPainting = [pixelScale] (TARNSynthZivoEditor& e)
+                {
+                    return render (e.getLocalBounds(), pixelScale, [&] (juce::Graphics& g) { e.paint (g); });
+                };
+                expectSamePicture (ownPainting (editor), ownPainting (opened), what + ", the window's own painting");
             }
     }
 }
