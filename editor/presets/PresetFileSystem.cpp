@@ -163,7 +163,8 @@ juce::Result moveOver (const juce::File& from, const juce::File& to)
 //==============================================================================
 ExclusiveLock::ExclusiveLock (const juce::File& lockFile, int timeoutMs)
 {
-    descriptor = ::open (pathOf (lockFile), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+    // Read access is all a lock needs, so a lock file left read-only still serves.
+    descriptor = ::open (pathOf (lockFile), O_RDONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
 
     if (descriptor < 0)
     {
