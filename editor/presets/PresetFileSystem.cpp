@@ -183,20 +183,21 @@ ExclusiveLock::ExclusiveLock (const juce::File& lockFile, int timeoutMs)
             continue;
 
         if (errno != EWOULDBLOCK)
+        {
+            outcome = systemError();
             break;
+        }
 
         if (juce::Time::getMillisecondCounter() >= giveUpAt)
         {
-            errno = 0;
+            outcome = juce::Result::fail ("Another instance was still writing it after "
+                                          + juce::String (juce::roundToInt (timeoutMs / 1000.0)) + " seconds");
             break;
         }
 
         juce::Thread::sleep (5);
     }
 
-    outcome = errno != 0 ? systemError()
-                         : juce::Result::fail ("Another instance was still writing it after "
-                                               + juce::String (juce::roundToInt (timeoutMs / 1000.0)) + " seconds");
     ::close (descriptor);
     descriptor = -1;
 }
