@@ -70,7 +70,7 @@ void TARNSynthZivoEditor::applyUserPreset (int index)
         return;
 
     const auto stored = userPresets.getChild (index);
-    const auto name = stored.getProperty (UserPresetStore::nameProperty).toString();
+    const auto name = UserPresetStore::nameOf (stored);
 
     // A hand-edited file may hold an element of another type; the live tree keeps its own type,
     // or the host's saved state would no longer restore.
@@ -106,7 +106,7 @@ void TARNSynthZivoEditor::deleteUserPreset (int index)
     if (! juce::isPositiveAndBelow (index, userPresets.getNumChildren()))
         return;
 
-    const auto name = userPresets.getChild (index).getProperty (UserPresetStore::nameProperty).toString();
+    const auto name = UserPresetStore::nameOf (userPresets.getChild (index));
     unwrittenUserPresetChanges.push_back (UserPresetChange::remove (userPresets, index));
     saveUserPresetsFile();
 
