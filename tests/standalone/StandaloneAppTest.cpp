@@ -2,18 +2,21 @@
 // would on a bare Linux machine, and checks that it comes up, shows its window and quits, and
 // that its settings menu reaches the device dialog, the state files and the reset, that a user
 // preset that could not be written is written when the window closes, and that a preset file is
-// read as its own bytes and written through a symbolic link.
+// read as its own bytes, found through links as the system finds it, left alone when it is no
+// plain file, not read when it is huge, and replaced with its permissions kept.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include "XSession.h"
 #include "support/SmallTmpfs.h"
@@ -83,9 +86,9 @@ protected:
             EXPECT_EQ (unexpected.find (marker), std::string::npos) << "the app reported \"" << marker << "\":\n" << output;
     }
 
-    void launch()
+    void launch (std::uint64_t addressSpaceLimit = 0)
     {
-        app = std::make_unique<AppProcess> (ZIVO_STANDALONE_APP, x->displayName(), home, logFile);
+        app = std::make_unique<AppProcess> (ZIVO_STANDALONE_APP, x->displayName(), home, logFile, addressSpaceLimit);
         ASSERT_TRUE (app->started());
     }
 
@@ -303,6 +306,24 @@ struct EditorView
 bool holdsPreset (const std::string& text, const char* name)
 {
     return text.find (std::string ("userPresetName=\"") + name + "\"") != std::string::npos;
+}
+
+// A user-preset file holding one preset of that name, as another instance would have written it.
+std::string presetFileWith (const char* name)
+{
+    return std::string ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TARNUserPresets><Parameters userPresetName=\"")
+           + name + "\"><PARAM id=\"TONE\" value=\"1.0\"/></Parameters></TARNUserPresets>\n";
+}
+
+// The names in a folder, sorted; what a save left beside a file shows here.
+std::vector<std::string> namesIn (const std::string& folder)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator (folder, error))
+        names.push_back (entry.path().filename().string());
+    std::sort (names.begin(), names.end());
+    return names;
 }
 
 // The walk through the editor's settings menu to its device dialog: the window's own "Options"
@@ -526,11 +547,7 @@ TEST_F (StandaloneRun, PresetThatDoesNotFitOnTheDiskLeavesTheFileWhole)
     EXPECT_TRUE (waitUntil ([&] { return editor.presetNoticeShows(); }, 5s)) << "no notice that the presets were not written";
     shoot ("standalone-presets-disk-full");
     EXPECT_EQ (readTextFile (file), before) << "the file was changed by a write that did not fit";
-    std::vector<std::string> files;
-    for (const auto& entry : fs::directory_iterator (presetFolder()))
-        files.push_back (entry.path().filename().string());
-    std::sort (files.begin(), files.end());
-    EXPECT_EQ (files, (std::vector<std::string> { ".UserPresets.xml.lock", "UserPresets.xml", "filler" }));
+    EXPECT_EQ (namesIn (presetFolder()), (std::vector<std::string> { ".UserPresets.xml.lock", "UserPresets.xml", "filler" }));
 
     // 3. Room again: the next save writes "A" too, and the notice goes.
     editor.click (441, 294);
@@ -595,9 +612,7 @@ TEST_F (StandaloneRun, SavingThroughASymlinkedPresetFileWritesTheLinkedFileAndKe
     namespace fs = std::filesystem;
     const fs::path synced = home + "/Synced/zivo-presets.xml";
     fs::create_directories (synced.parent_path());
-    std::ofstream (synced) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TARNUserPresets>"
-                              "<Parameters userPresetName=\"OLD\"><PARAM id=\"TONE\" value=\"1.0\"/></Parameters>"
-                              "</TARNUserPresets>\n";
+    std::ofstream (synced) << presetFileWith ("OLD");
     fs::create_directories (presetFolder());
     const fs::path link = presetFolder() + "/UserPresets.xml";
     fs::create_symlink (synced, link);
@@ -615,6 +630,197 @@ TEST_F (StandaloneRun, SavingThroughASymlinkedPresetFileWritesTheLinkedFileAndKe
         EXPECT_EQ (fs::read_symlink (link), synced);
     EXPECT_TRUE (holdsPreset (readTextFile (synced.string()), "OLD"));
     EXPECT_FALSE (editor.presetNoticeShows());
+
+    quitThroughCloseButton (window);
+}
+
+
+// Config kept elsewhere (on another disk, or by a dotfile manager): the config folder is a link,
+// and the preset file in it a relative link. Its ".." is taken from the folder the link really
+// sits in, as the system takes it: a save writes the very file the window read.
+TEST_F (StandaloneRun, SavingThroughARelativeLinkInALinkedFolderWritesTheFileTheWindowRead)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories (home + "/real/config");
+    fs::create_symlink ("real/config", home + "/.config");
+    fs::create_directories (presetFolder());
+    const fs::path synced = home + "/real/Synced/presets.xml";
+    fs::create_directories (synced.parent_path());
+    std::ofstream (synced) << presetFileWith ("OLD");
+    fs::create_symlink ("../../../Synced/presets.xml", presetFolder() + "/UserPresets.xml");
+
+    launch();
+    const auto window = settledMainWindow();
+    ASSERT_NE (window.id, 0u);
+    EditorView editor { *x, editorOnScreen (window) };
+
+    ASSERT_EQ (editor.savePreset ("A"), "");
+    EXPECT_TRUE (waitUntil ([&] { return holdsPreset (readTextFile (synced.string()), "A"); }, 5s))
+        << "the file the window read did not get the preset:\n" << readTextFile (synced.string());
+    EXPECT_TRUE (holdsPreset (readTextFile (synced.string()), "OLD"));
+    EXPECT_FALSE (fs::exists (home + "/Synced")) << "a save went to the link's text joined to the path as written";
+    EXPECT_FALSE (editor.presetNoticeShows());
+
+    quitThroughCloseButton (window);
+}
+
+
+// The preset file links onto a drive that is not mounted (or into a sync client's folder while
+// it is not running): a save makes no folder there; it is told, kept, and written once the
+// folder is back.
+TEST_F (StandaloneRun, PresetFileLinkedIntoAMissingFolderMakesNoFolderThereAndIsWrittenOnceItIsBack)
+{
+    namespace fs = std::filesystem;
+    const fs::path drive = home + "/mnt/drive";
+    const fs::path file = drive / "Presets/presets.xml";
+    fs::create_directories (drive.parent_path());
+    fs::create_directories (presetFolder());
+    fs::create_symlink (file, presetFolder() + "/UserPresets.xml");
+
+    launch();
+    const auto window = settledMainWindow();
+    ASSERT_NE (window.id, 0u);
+    EditorView editor { *x, editorOnScreen (window) };
+
+    ASSERT_EQ (editor.savePreset ("A"), "");
+    EXPECT_TRUE (waitUntil ([&] { return editor.presetNoticeShows(); }, 5s)) << "no notice that the preset was not written";
+    shoot ("standalone-presets-link-into-missing-folder");
+    EXPECT_FALSE (fs::exists (drive)) << "a save made folders where the link points";
+    editor.click (441, 294);
+    EXPECT_TRUE (waitUntil ([&] { return ! editor.presetNoticeShows(); }, 5s));
+
+    // The drive is back: the next save writes the kept preset with it.
+    fs::create_directories (file.parent_path());
+    ASSERT_EQ (editor.savePreset ("B"), "");
+    EXPECT_TRUE (waitUntil ([&] { return holdsPreset (readTextFile (file.string()), "B"); }, 5s)) << "B was not written";
+    EXPECT_TRUE (holdsPreset (readTextFile (file.string()), "A")) << "the kept preset was lost:\n" << readTextFile (file.string());
+    EXPECT_FALSE (editor.presetNoticeShows());
+
+    quitThroughCloseButton (window);
+}
+
+
+// Some users link a file to /dev/null to turn it off. What the preset file links to that is no
+// plain file (a device, here a private node like /dev/null; a pipe) is never renamed or
+// replaced, and nothing is made beside it: the window opens without user presets, and a save is
+// told and kept.
+TEST_F (StandaloneRun, PresetFileLinkedToADeviceOrAPipeIsLeftAsItIs)
+{
+    namespace fs = std::filesystem;
+    for (const bool device : { true, false })
+    {
+        SCOPED_TRACE (device ? "a link to a device" : "a link to a pipe");
+        const fs::path off = home + "/off";
+        const fs::path node = off / "null";
+        fs::create_directories (off);
+        if (device)
+        {
+            // Only root may make a device node.
+            if (mknod (node.c_str(), S_IFCHR | 0666, makedev (1, 3)) != 0)
+            {
+                std::cout << "[ skipped    ] a link to a device: " << std::strerror (errno) << std::endl;
+                fs::remove_all (off);
+                continue;
+            }
+        }
+        else
+        {
+            ASSERT_EQ (mkfifo (node.c_str(), 0644), 0);
+        }
+        fs::create_directories (presetFolder());
+        fs::create_symlink (node, presetFolder() + "/UserPresets.xml");
+
+        const auto leftAsItIs = [&]
+        {
+            struct stat st {};
+            EXPECT_EQ (lstat (node.c_str(), &st), 0);
+            EXPECT_TRUE (device ? S_ISCHR (st.st_mode) && st.st_rdev == makedev (1, 3) : S_ISFIFO (st.st_mode));
+            EXPECT_EQ (namesIn (off.string()), (std::vector<std::string> { "null" }));
+            EXPECT_EQ (namesIn (presetFolder()), (std::vector<std::string> { "UserPresets.xml" }));
+            EXPECT_TRUE (fs::is_symlink (presetFolder() + "/UserPresets.xml"));
+        };
+
+        launch();
+        const auto window = settledMainWindow();
+        ASSERT_NE (window.id, 0u) << "the window did not open";
+        EditorView editor { *x, editorOnScreen (window) };
+
+        ASSERT_EQ (editor.savePreset ("A"), "");
+        EXPECT_TRUE (waitUntil ([&] { return editor.presetNoticeShows(); }, 5s)) << "no notice that the preset was not written";
+        shoot (device ? "standalone-presets-linked-to-device" : "standalone-presets-linked-to-pipe");
+        leftAsItIs();
+
+        // Closing tries once more to write the kept preset, and leaves it as it is too.
+        quitThroughCloseButton (window);
+        leftAsItIs();
+        fs::remove_all (off);
+        fs::remove_all (presetFolder());
+    }
+}
+
+
+// A preset file of 4 GB (a sparse one) while the app may use less address space than that: the
+// window opens at once without reading it, and the next save sets it aside whole.
+TEST_F (StandaloneRun, HugePresetFileIsNotReadAndIsSetAsideWhole)
+{
+    namespace fs = std::filesystem;
+    constexpr std::uint64_t hugeSize = 4ull << 30;
+    const auto file = presetFolder() + "/UserPresets.xml";
+    const auto aside = presetFolder() + "/UserPresets (unreadable).xml";
+    fs::create_directories (presetFolder());
+    { std::ofstream (file) << presetFileWith ("OLD"); }
+    fs::resize_file (file, hugeSize);
+
+   #if ZIVO_STANDALONE_SANITIZED
+    launch(); // the sanitizers reserve more address space than any limit that would show it
+   #else
+    launch (3ull << 30);
+   #endif
+    const auto window = settledMainWindow();
+    ASSERT_NE (window.id, 0u) << "the window did not open";
+    EditorView editor { *x, editorOnScreen (window) };
+    EXPECT_LT (app->peakResidentBytes(), 1ull << 30) << "the app's memory grew with the file";
+
+    ASSERT_EQ (editor.savePreset ("A"), "") << "app " << app->exitDescription();
+    // (the file is read only once it has been replaced: the test reads no huge file either)
+    EXPECT_TRUE (waitUntil ([&] { return fs::exists (aside) && holdsPreset (readTextFile (file), "A"); }, 5s))
+        << "the new file was not written; app " << app->exitDescription();
+    EXPECT_FALSE (holdsPreset (readTextFile (file), "OLD"));
+    EXPECT_EQ (fs::file_size (aside), hugeSize) << "the huge file was not kept whole";
+    EXPECT_FALSE (editor.presetNoticeShows());
+    EXPECT_LT (app->peakResidentBytes(), 1ull << 30) << "the app's memory grew with the file";
+
+    quitThroughCloseButton (window);
+}
+
+
+// A user who made the preset file private keeps it private through every save; a new file gets
+// the usual default.
+TEST_F (StandaloneRun, SavingKeepsThePresetFilesPermissions)
+{
+    const auto file = presetFolder() + "/UserPresets.xml";
+    const auto modeOf = [&]
+    {
+        struct stat st {};
+        return stat (file.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0u;
+    };
+    const mode_t mask = umask (0);
+    umask (mask);
+
+    launch();
+    const auto window = settledMainWindow();
+    ASSERT_NE (window.id, 0u);
+    EditorView editor { *x, editorOnScreen (window) };
+
+    ASSERT_EQ (editor.savePreset ("OLD"), "");
+    ASSERT_TRUE (waitUntil ([&] { return holdsPreset (readTextFile (file), "OLD"); }, 5s)) << "OLD was not written";
+    EXPECT_EQ (modeOf(), 0644u & ~mask);
+    ASSERT_TRUE (waitUntil ([&] { return ! editor.saveDialogShows(); }, 5s));
+
+    ASSERT_EQ (chmod (file.c_str(), 0600), 0);
+    ASSERT_EQ (editor.savePreset ("A"), "");
+    ASSERT_TRUE (waitUntil ([&] { return holdsPreset (readTextFile (file), "A"); }, 5s)) << "A was not written";
+    EXPECT_EQ (modeOf(), 0600u) << "the save made a private preset file readable to others";
 
     quitThroughCloseButton (window);
 }

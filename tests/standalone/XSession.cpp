@@ -17,6 +17,7 @@
 #include <fstream>
 #include <poll.h>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unordered_set>
@@ -348,7 +349,7 @@ bool waitUntil (const std::function<bool()>& condition, std::chrono::millisecond
 }
 
 AppProcess::AppProcess (const std::string& executable, const std::string& displayName, const std::string& homeDir,
-                        const std::string& logFile)
+                        const std::string& logFile, std::uint64_t addressSpaceLimit)
 {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e)
@@ -382,6 +383,12 @@ AppProcess::AppProcess (const std::string& executable, const std::string& displa
         }
         if (chdir (homeDir.c_str()) != 0)
             _exit (126);
+        if (addressSpaceLimit > 0)
+        {
+            const rlimit limit { (rlim_t) addressSpaceLimit, (rlim_t) addressSpaceLimit };
+            if (setrlimit (RLIMIT_AS, &limit) != 0)
+                _exit (125);
+        }
         char* argv[] = { const_cast<char*> (executable.c_str()), nullptr };
         execve (executable.c_str(), argv, envp.data());
         _exit (127);
@@ -422,6 +429,17 @@ bool AppProcess::isAlive()
 bool AppProcess::waitForExit (std::chrono::milliseconds timeout)
 {
     return waitUntil ([this] { return ! isAlive(); }, timeout, std::chrono::milliseconds (50));
+}
+
+std::uint64_t AppProcess::peakResidentBytes() const
+{
+    if (pid <= 0)
+        return 0;
+    std::istringstream status (readTextFile ("/proc/" + std::to_string (pid) + "/status"));
+    for (std::string line; std::getline (status, line);)
+        if (line.rfind ("VmHWM:", 0) == 0)
+            return std::strtoull (line.c_str() + 6, nullptr, 10) * 1024; // told in kB
+    return 0;
 }
 
 std::string AppProcess::exitDescription() const

@@ -73,15 +73,18 @@ void pauseFor (std::chrono::milliseconds duration);
 bool waitUntil (const std::function<bool()>& condition, std::chrono::milliseconds timeout,
                 std::chrono::milliseconds interval = std::chrono::milliseconds (100));
 
-// The app under test, started as its own process with a private home folder.
+// The app under test, started as its own process with a private home folder; with a limit, its
+// address space may not grow beyond that many bytes (an allocation past it fails).
 class AppProcess
 {
 public:
     AppProcess (const std::string& executable, const std::string& displayName, const std::string& homeDir,
-                const std::string& logFile);
+                const std::string& logFile, std::uint64_t addressSpaceLimit = 0);
     ~AppProcess();
 
     bool started() const { return pid > 0; }
+    // The process's peak resident memory in bytes, from the system's record of it; 0 once it has ended.
+    std::uint64_t peakResidentBytes() const;
     bool isAlive();
     // Waits for the process to end; false on timeout. exitDescription() then tells how it ended.
     bool waitForExit (std::chrono::milliseconds timeout);
