@@ -1,7 +1,9 @@
 #include "PresetFileSystem.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <string>
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -37,73 +39,190 @@ int flushToDisk (int descriptor)
 }
 } // namespace
 
-juce::Result readPlainFile (const juce::File& file, juce::MemoryBlock& bytes)
+namespace
 {
+std::string folderOf (const std::string& path)
+{
+    const auto slash = path.rfind ('/');
+    return slash == 0 || slash == std::string::npos ? std::string ("/") : path.substr (0, slash);
+}
+
+std::string nameOf (const std::string& path)
+{
+    return path.substr (path.rfind ('/') + 1);
+}
+
+std::string joined (const std::string& folder, const std::string& name)
+{
+    return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+// The folder as the system reaches it, every link and ".." on the way taken; errno tells why not.
+std::optional<std::string> realFolder (const std::string& folder)
+{
+    char real[PATH_MAX];
+    if (::realpath (folder.c_str(), real) == nullptr)
+        return std::nullopt;
+    return std::string (real);
+}
+
+// A folder that cannot be reached, named as the system reaches as much of it as exists.
+juce::String asFarAsItExists (std::string folder)
+{
+    std::string rest;
+
+    for (; folder.size() > 1; folder = folderOf (folder))
+    {
+        if (const auto real = realFolder (folder))
+            return juce::File (juce::String::fromUTF8 ((*real + rest).c_str())).getFullPathName();
+
+        rest = "/" + nameOf (folder) + rest;
+    }
+
+    return juce::String::fromUTF8 (rest.c_str());
+}
+} // namespace
+
+juce::Result resolve (const juce::File& file, juce::File& target)
+{
+    auto path = file.getFullPathName().toStdString();
+
+    // As many links in a row as the system itself follows before it gives up.
+    for (int links = 0;; ++links)
+    {
+        const auto folder = folderOf (path);
+        const auto real = realFolder (folder);
+
+        if (! real)
+        {
+            // The user's own folders are made when the file is first written.
+            if (links == 0)
+            {
+                target = file;
+                return juce::Result::ok();
+            }
+
+            // None is made where a link points: that folder may be a drive not mounted now.
+            if (errno == ENOENT)
+                return juce::Result::fail ("It links into the folder " + asFarAsItExists (folder) + ", which does not exist");
+
+            return juce::Result::fail ("It links into " + juce::String::fromUTF8 (folder.c_str()) + ": " + systemError().getErrorMessage());
+        }
+
+        path = joined (*real, nameOf (path));
+        struct stat info {};
+
+        if (::lstat (path.c_str(), &info) != 0 || ! S_ISLNK (info.st_mode))
+        {
+            target = juce::File (juce::String::fromUTF8 (path.c_str()));
+            return juce::Result::ok();
+        }
+
+        if (links == 40)
+        {
+            errno = ELOOP;
+            return systemError();
+        }
+
+        char text[PATH_MAX];
+        const auto length = ::readlink (path.c_str(), text, sizeof (text));
+
+        if (length < 0)
+            return systemError();
+
+        // Joined as text to the folder as the system reached it, not normalised: a ".." in it
+        // is the system's to take, from wherever the folders before it lead.
+        const std::string linkText (text, (size_t) length);
+        path = linkText.front() == '/' ? linkText : joined (*real, linkText);
+    }
+}
+
+Kind kindOf (const juce::File& file)
+{
+    struct stat info {};
+
+    if (::stat (pathOf (file), &info) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? Kind::missing : Kind::other;
+
+    return S_ISREG (info.st_mode) ? Kind::plainFile : Kind::other;
+}
+
+PlainFile readPlainFile (const juce::File& file, size_t maxBytes)
+{
+    PlainFile result;
+    struct stat info {};
+
     // Not blocking: opening a pipe would otherwise wait for a writer.
     const int descriptor = ::open (pathOf (file), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
 
     if (descriptor < 0)
-        return systemError();
-
-    struct stat info {};
-    auto result = ::fstat (descriptor, &info) != 0 ? systemError() : juce::Result::ok();
-
-    if (result.wasOk() && ! S_ISREG (info.st_mode))
-        result = juce::Result::fail ("Not a plain file");
-
-    bytes.reset();
-    char buffer[65536];
-
-    while (result.wasOk())
     {
-        const auto got = ::read (descriptor, buffer, sizeof (buffer));
-
-        if (got < 0 && errno == EINTR)
-            continue;
-
-        if (got < 0)
-            result = systemError();
-        else if (got == 0)
-            break;
+        // Not opened (no right to read it, say): what stands there tells whether there is a file.
+        if (::stat (pathOf (file), &info) != 0)
+            result.found = errno == ENOENT || errno == ENOTDIR ? PlainFile::Found::missing : PlainFile::Found::unreadable;
+        else if (! S_ISREG (info.st_mode))
+            result.found = PlainFile::Found::notPlain;
         else
-            bytes.append (buffer, (size_t) got);
+        {
+            result.found = PlainFile::Found::unreadable;
+            result.permissions = (int) (info.st_mode & 0777);
+        }
+
+        return result;
+    }
+
+    if (::fstat (descriptor, &info) != 0)
+        result.found = PlainFile::Found::unreadable;
+    else if (! S_ISREG (info.st_mode))
+        result.found = PlainFile::Found::notPlain;
+    else
+    {
+        result.permissions = (int) (info.st_mode & 0777);
+
+        // The size is known before anything is read: one too large is not read at all, and
+        // one that grows meanwhile is read no further than the bound.
+        result.found = (juce::uint64) info.st_size > maxBytes ? PlainFile::Found::unreadable : PlainFile::Found::read;
+        char buffer[65536];
+
+        while (result.found == PlainFile::Found::read)
+        {
+            const auto got = ::read (descriptor, buffer, sizeof (buffer));
+
+            if (got < 0 && errno == EINTR)
+                continue;
+
+            if (got == 0)
+                break;
+
+            if (got < 0 || result.bytes.getSize() + (size_t) got > maxBytes)
+                result.found = PlainFile::Found::unreadable;
+            else
+                result.bytes.append (buffer, (size_t) got);
+        }
+
+        if (result.found != PlainFile::Found::read)
+            result.bytes.reset();
     }
 
     ::close (descriptor);
     return result;
 }
 
-juce::Result followLinks (const juce::File& file, juce::File& target)
+juce::Result writeNewFile (const juce::File& file, const juce::MemoryBlock& bytes, std::optional<int> permissions)
 {
-    target = file;
-
-    // As many links in a row as the system itself follows before it gives up.
-    for (int hops = 0; hops < 40; ++hops)
-    {
-        struct stat info {};
-
-        if (::lstat (pathOf (target), &info) != 0 || ! S_ISLNK (info.st_mode))
-            return juce::Result::ok();
-
-        char text[4096];
-        const auto length = ::readlink (pathOf (target), text, sizeof (text) - 1);
-
-        if (length < 0)
-            return systemError();
-
-        target = target.getParentDirectory().getChildFile (juce::String::fromUTF8 (text, (int) length));
-    }
-
-    errno = ELOOP;
-    return systemError();
-}
-
-juce::Result writeNewFile (const juce::File& file, const juce::MemoryBlock& bytes)
-{
-    const int descriptor = ::open (pathOf (file), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const int descriptor = ::open (pathOf (file), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, (mode_t) permissions.value_or (0644));
 
     if (descriptor < 0)
         return systemError();
+
+    // Set outright, before anything is written: the mask the new file was made with may differ
+    // from the one the file it replaces was made with.
+    if (permissions && ::fchmod (descriptor, (mode_t) *permissions) != 0)
+    {
+        const auto result = systemError();
+        ::close (descriptor);
+        return result;
+    }
 
     // The stream classes drop what a short write returns, so each result is checked here: a short
     // one goes on from where it stopped, and the next tells the reason (a full disk, a size limit).
@@ -147,9 +266,9 @@ juce::Result holdsExactly (const juce::File& file, const juce::MemoryBlock& byte
         return juce::Result::fail ("The written file holds " + juce::String (size) + " of "
                                    + juce::String ((juce::int64) bytes.getSize()) + " bytes");
 
-    juce::MemoryBlock onDisk;
+    const auto onDisk = readPlainFile (file, bytes.getSize());
 
-    if (readPlainFile (file, onDisk).failed() || onDisk != bytes)
+    if (onDisk.found != PlainFile::Found::read || onDisk.bytes != bytes)
         return juce::Result::fail ("The written file does not read back as written");
 
     return juce::Result::ok();
@@ -168,7 +287,8 @@ ExclusiveLock::ExclusiveLock (const juce::File& lockFile, int timeoutMs)
 
     if (descriptor < 0)
     {
-        outcome = systemError();
+        // Named, as it is not the file the user knows of: a lock file left by another user, say.
+        outcome = juce::Result::fail ("Its lock file " + lockFile.getFullPathName() + " could not be opened: " + systemError().getErrorMessage());
         return;
     }
 

@@ -2,20 +2,40 @@
 
 #include <juce_core/juce_core.h>
 
+#include <optional>
+
 // The file-system calls the user-preset file needs beyond juce::File, each checked and failing
 // with the system's own words for the reason (e.g. "No space left on device").
 namespace PresetFileSystem
 {
+// The file the system itself opens for `file`: each folder on the way as the system reaches it
+// (a ".." from where a link really leads) and each symbolic link at the end followed, up to the
+// system's own limit. A link that leads nowhere yet still names the file to create, but one into
+// a folder that does not exist fails, naming that folder. `file` itself, unresolved, when its
+// own folder does not exist yet.
+juce::Result resolve (const juce::File& file, juce::File& target);
+
+// What stands at a path, following links.
+enum class Kind { missing, plainFile, other };
+Kind kindOf (const juce::File& file);
+
+struct PlainFile
+{
+    enum class Found { missing, notPlain, unreadable, read };
+
+    Found found = Found::missing;
+    juce::MemoryBlock bytes;          // when read
+    std::optional<int> permissions;   // when a plain file stands there, readable or not
+};
+
 // The bytes of `file`, read as a plain file and nothing else: a pipe, a device or a folder at
-// that path fails at once instead of being waited on or read without end.
-juce::Result readPlainFile (const juce::File& file, juce::MemoryBlock& bytes);
+// that path is told at once instead of being waited on or read without end, and a file of more
+// than `maxBytes` counts as unreadable without being read.
+PlainFile readPlainFile (const juce::File& file, size_t maxBytes);
 
-// The file that `file` names once its symbolic links are followed (a relative link from the
-// link's own folder); `file` itself when it is no link. The file named need not exist.
-juce::Result followLinks (const juce::File& file, juce::File& target);
-
-// Writes `bytes` as a new file, flushed to the disk; fails if something is at that path already.
-juce::Result writeNewFile (const juce::File& file, const juce::MemoryBlock& bytes);
+// Writes `bytes` as a new file, flushed to the disk, with the given permission bits (the usual
+// default when none); fails if something is at that path already.
+juce::Result writeNewFile (const juce::File& file, const juce::MemoryBlock& bytes, std::optional<int> permissions);
 
 // Whether `file` holds exactly `bytes`, read back from the disk.
 juce::Result holdsExactly (const juce::File& file, const juce::MemoryBlock& bytes);

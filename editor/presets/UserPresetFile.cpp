@@ -3,7 +3,7 @@
 #include "PresetFileSystem.h"
 #include "UserPresetStore.h"
 
-#include <limits>
+#include <optional>
 #include <utility>
 
 namespace
@@ -89,29 +89,38 @@ juce::File UserPresetFile::getFile() const
 //==============================================================================
 UserPresetFile::Contents UserPresetFile::read (const juce::File& fileToRead)
 {
-    if (! fileToRead.existsAsFile())
-        return { FileState::missing, {} };
+    using Found = PresetFileSystem::PlainFile::Found;
+    const auto plain = PresetFileSystem::readPlainFile (fileToRead, maxFileBytes);
 
-    juce::MemoryBlock bytes;
+    if (plain.found == Found::missing)
+        return { FileState::missing, {}, {} };
 
-    if (PresetFileSystem::readPlainFile (fileToRead, bytes).failed()
-        || bytes.getSize() > (size_t) std::numeric_limits<int>::max())
-        return { FileState::unreadable, {} };
+    if (plain.found == Found::notPlain)
+        return { FileState::notPlainFile, {}, {} };
 
-    // Parsed from its own bytes, with no input source: a DOCTYPE that names another file (a pipe,
-    // a device, someone's private file) opens nothing outside this one.
-    juce::XmlDocument document (juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize()));
+    if (plain.found == Found::read)
+    {
+        // Parsed from its own bytes, with no input source: a DOCTYPE that names another file (a
+        // pipe, a device, someone's private file) opens nothing outside this one.
+        juce::XmlDocument document (juce::String::createStringFromData (plain.bytes.getData(), (int) plain.bytes.getSize()));
 
-    if (const auto xml = document.getDocumentElement())
-        if (auto tree = juce::ValueTree::fromXml (*xml); UserPresetStore::isStore (tree))
-            return { FileState::readable, tree };
+        if (const auto xml = document.getDocumentElement())
+            if (auto tree = juce::ValueTree::fromXml (*xml); UserPresetStore::isStore (tree))
+                return { FileState::readable, tree, plain.permissions };
+    }
 
-    return { FileState::unreadable, {} };
+    return { FileState::unreadable, {}, plain.permissions };
 }
 
 juce::ValueTree UserPresetFile::load() const
 {
-    return read (file).store;
+    juce::File target;
+
+    // A link that leads nowhere holds no presets.
+    if (PresetFileSystem::resolve (file, target).failed())
+        return {};
+
+    return read (target).store;
 }
 
 //==============================================================================
@@ -124,18 +133,29 @@ UserPresetFile::Outcome UserPresetFile::write (const juce::ValueTree& lastOnDisk
         return { store, lastOnDisk, false, problem, std::move (counting) };
     };
 
+    // The file the system opens for this path, the one load() reads.
     juce::File target;
 
-    if (const auto followed = PresetFileSystem::followLinks (file, target); followed.failed())
-        return notWritten (followed.getErrorMessage());
+    if (const auto resolved = PresetFileSystem::resolve (file, target); resolved.failed())
+        return notWritten (resolved.getErrorMessage());
 
-    // No folder, no file: a result with nothing in it needs neither, and none is made for it.
+    // Only the user's own folders get here missing (none is made where a link points). No
+    // folder, no file: a result with nothing in it needs neither, and none is made for it.
     if (! target.getParentDirectory().isDirectory())
+    {
         if (auto [store, counting] = made (lastOnDisk, changes); isEmpty (store))
             return { store, lastOnDisk, true, {}, {} };
 
-    if (const auto folder = target.getParentDirectory().createDirectory(); folder.failed())
-        return notWritten ("Its folder could not be created: " + folder.getErrorMessage());
+        if (const auto folder = target.getParentDirectory().createDirectory(); folder.failed())
+            return notWritten ("Its folder could not be created: " + folder.getErrorMessage());
+    }
+
+    // Only a plain file is ever set aside or replaced, and nothing is made beside anything else
+    // (a device such as /dev/null, a pipe, a folder).
+    const auto notPlain = [&] { return notWritten (target.getFullPathName() + " is not a plain file"); };
+
+    if (PresetFileSystem::kindOf (target) == PresetFileSystem::Kind::other)
+        return notPlain();
 
     // Reading, changing and replacing the file is one step among every instance that writes it,
     // in whichever process: otherwise two at once would each replace the other's change.
@@ -145,6 +165,9 @@ UserPresetFile::Outcome UserPresetFile::write (const juce::ValueTree& lastOnDisk
         return notWritten (lock.result().getErrorMessage());
 
     const auto contents = read (target);
+
+    if (contents.state == FileState::notPlainFile)
+        return notPlain();
     const auto onDisk = contents.state == FileState::readable ? contents.store : lastOnDisk;
     auto [store, counting] = made (onDisk, changes);
 
@@ -155,18 +178,14 @@ UserPresetFile::Outcome UserPresetFile::write (const juce::ValueTree& lastOnDisk
     if (fileHoldsResult)
         return { store, onDisk, true, {}, {} };
 
-    if (const auto result = writeOver (target, store, contents.state); result.failed())
+    if (const auto result = writeOver (target, store, contents); result.failed())
         return { store, onDisk, false, result.getErrorMessage(), std::move (counting) };
 
     return { store, store, true, {}, {} };
 }
 
-juce::Result UserPresetFile::writeOver (const juce::File& target, const juce::ValueTree& store, FileState state)
+juce::Result UserPresetFile::writeOver (const juce::File& target, const juce::ValueTree& store, const Contents& replaced)
 {
-    if (state == FileState::unreadable)
-        if (const auto asideResult = setAside (target); asideResult.failed())
-            return juce::Result::fail ("The unreadable file could not be set aside: " + asideResult.getErrorMessage());
-
     const auto xml = store.createXml();
 
     if (xml == nullptr)
@@ -177,11 +196,23 @@ juce::Result UserPresetFile::writeOver (const juce::File& target, const juce::Va
     xml->writeTo (text, juce::XmlElement::TextFormat());
     const auto bytes = text.getMemoryBlock();
 
+    // A file over the bound would not be read back: the presets would be set aside at the next write.
+    if (bytes.getSize() > maxFileBytes)
+        return juce::Result::fail ("The presets would take " + juce::String ((juce::int64) bytes.getSize()) + " bytes, more than the "
+                                   + juce::String ((juce::int64) (maxFileBytes >> 20)) + " MB a preset file may hold");
+
+    if (replaced.state == FileState::unreadable)
+        if (const auto asideResult = setAside (target); asideResult.failed())
+            return juce::Result::fail ("The unreadable file could not be set aside: " + asideResult.getErrorMessage());
+
     // Written beside the file, checked, then moved over it in one step: a crash or a full disk
     // leaves the old file whole, and the temporary file goes with `temp` when anything fails.
+    // It takes the permissions of the file it replaces (one the user made private stays so);
+    // the owner may always read it back.
     juce::TemporaryFile temp (target, juce::TemporaryFile::useHiddenFile);
+    const auto permissions = replaced.permissions ? std::optional<int> (*replaced.permissions | 0400) : std::nullopt;
 
-    if (const auto written = PresetFileSystem::writeNewFile (temp.getFile(), bytes); written.failed())
+    if (const auto written = PresetFileSystem::writeNewFile (temp.getFile(), bytes, permissions); written.failed())
         return written;
 
     if (const auto checked = PresetFileSystem::holdsExactly (temp.getFile(), bytes); checked.failed())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_data_structures/juce_data_structures.h>
+#include <optional>
 #include <vector>
 
 #include "UserPresetChange.h"
@@ -12,14 +13,20 @@
 // be read is set aside before the store is written again; every write re-reads the file first and
 // makes its changes on top, so presets saved meanwhile by another instance survive; reading,
 // changing and replacing the file is one step among every process that writes it; and a write
-// replaces the file in one step, so a failed write leaves the old file whole. A symbolic link
-// stays a link: the file it names is the one written.
+// replaces the file in one step, so a failed write leaves the old file whole, with the old
+// file's permissions. The file read and written is the one the system opens for the path, its
+// links followed as the system follows them, and the links stay. Only a plain file is ever set
+// aside or replaced: a device, a pipe or a folder at that place is left as it is.
 // Message thread only.
 class UserPresetFile
 {
 public:
     // How long a write waits for another instance's write to the same file to end.
     static constexpr int lockTimeoutMs = 2000;
+
+    // The largest file read, far beyond any real collection (a preset takes about 1.5 KB): a
+    // larger one counts as unreadable without being read, and no larger one is written.
+    static constexpr size_t maxFileBytes = 16 * 1024 * 1024;
 
     // The user application-data folder, unless a ScopedBaseFolder is active.
     static juce::File baseFolder();
@@ -59,18 +66,19 @@ public:
     };
 
 private:
-    enum class FileState { missing, readable, unreadable };
+    enum class FileState { missing, readable, unreadable, notPlainFile };
 
     struct Contents
     {
         FileState state;
         juce::ValueTree store;
+        std::optional<int> permissions; // of a plain file standing there
     };
 
     static Contents read (const juce::File& file);
     // Counts only when a temporary file beside `target` holds exactly the new text, flushed to
     // the disk, before it moves over `target`; otherwise `target` stays as it was.
-    static juce::Result writeOver (const juce::File& target, const juce::ValueTree& store, FileState state);
+    static juce::Result writeOver (const juce::File& target, const juce::ValueTree& store, const Contents& replaced);
 
     juce::File file;
 };
