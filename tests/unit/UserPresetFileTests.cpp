@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <limits>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include "PluginProcessor.h"
@@ -414,19 +418,27 @@ TEST_F (UserPresetFileTest, ALinkedFileIsWrittenWhereItPointsAndTheLinkStays)
         const char* link;      // the link's text; "@" stands for the synced file's full path
         bool middleLink;       // the link names Synced/middle.xml, a link to the synced file
         bool targetExists;
+        bool linkedFolder;     // CorvinTessalyAudio is a link to real/CorvinTessalyAudio, where Synced is too
     };
 
     const Case cases[] = {
-        { "an absolute link", "@", false, true },
-        { "a relative link", "../../Synced/presets.xml", false, true },
-        { "a link to a link", "../../Synced/middle.xml", true, true },
-        { "a link to a file not there yet", "@", false, false },
+        { "an absolute link", "@", false, true, false },
+        { "a relative link", "../../Synced/presets.xml", false, true, false },
+        { "a link to a link", "../../Synced/middle.xml", true, true, false },
+        { "a link to a file not there yet", "@", false, false, false },
+        // Its ".." is taken from where the folder link leads, as the system takes it, not from the path as written.
+        { "a relative link in a linked folder", "../../Synced/presets.xml", false, true, true },
     };
 
     for (const auto& c : cases)
     {
         base.deleteRecursively();
-        const auto synced = base.getChildFile ("Synced/presets.xml");
+        if (c.linkedFolder)
+        {
+            ASSERT_TRUE (base.getChildFile ("real/CorvinTessalyAudio").createDirectory());
+            fs::create_symlink ("real/CorvinTessalyAudio", base.getChildFile ("CorvinTessalyAudio").getFullPathName().toStdString());
+        }
+        const auto synced = base.getChildFile (c.linkedFolder ? "real/Synced/presets.xml" : "Synced/presets.xml");
         ASSERT_TRUE (synced.getParentDirectory().createDirectory());
         if (c.targetExists)
         {
@@ -451,6 +463,10 @@ TEST_F (UserPresetFileTest, ALinkedFileIsWrittenWhereItPointsAndTheLinkStays)
         // Writers of the synced file take turns beside it.
         EXPECT_TRUE (synced.getSiblingFile (".presets.xml.lock").existsAsFile()) << c.what;
         EXPECT_EQ (presetFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1) << c.what;
+        if (c.linkedFolder)
+        {
+            EXPECT_FALSE (base.getChildFile ("Synced").exists()) << c.what << ": written where the link's text reaches as text";
+        }
     }
 
     // A link that names itself leads nowhere: nothing is written, and the reason is told.
@@ -462,6 +478,193 @@ TEST_F (UserPresetFileTest, ALinkedFileIsWrittenWhereItPointsAndTheLinkStays)
     EXPECT_EQ (outcome.problem, "Too many levels of symbolic links");
     EXPECT_EQ (UserPresetStore::getNames (outcome.store), names ({ "A" }));
     EXPECT_TRUE (fs::is_symlink (store().getFile().getFullPathName().toStdString()));
+}
+
+// A link onto a drive that is not mounted, or into a sync client's folder while it is not
+// running: no folder is made there. The save is told, naming that folder, and kept until it is back.
+TEST_F (UserPresetFileTest, ALinkIntoAFolderThatIsNotThereMakesNoFolderAndIsWrittenOnceItIsBack)
+{
+    const auto drive = base.getChildFile ("mnt/drive");
+    const auto target = drive.getChildFile ("Presets/presets.xml");
+    ASSERT_TRUE (drive.getParentDirectory().createDirectory());
+    ASSERT_TRUE (presetFolder().createDirectory());
+    std::filesystem::create_symlink (target.getFullPathName().toStdString(), store().getFile().getFullPathName().toStdString());
+
+    EXPECT_FALSE (store().load().isValid());
+    const auto failed = store().write (juce::ValueTree (UserPresetStore::type), { UserPresetChange::save (stateWith (1.0f), "A") });
+    EXPECT_FALSE (failed.written);
+    EXPECT_EQ (failed.problem, "It links into the folder " + target.getParentDirectory().getFullPathName() + ", which does not exist");
+    EXPECT_EQ (failed.unwritten.size(), 1u);
+    EXPECT_FALSE (drive.exists());
+    EXPECT_EQ (presetFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1);
+
+    ASSERT_TRUE (target.getParentDirectory().createDirectory());
+    EXPECT_TRUE (store().write (failed.store, failed.unwritten).written);
+    EXPECT_EQ (UserPresetStore::getNames (UserPresetFile (target).load()), names ({ "A" }));
+}
+
+// Some users link a file to /dev/null to turn it off. What is no plain file, in the preset file's
+// place or where its link points, holds no presets and is never set aside or replaced, nor is
+// anything made beside it: a save is told, naming it, and kept.
+TEST_F (UserPresetFileTest, WhatIsNoPlainFileIsNeverSetAsideOrReplacedNorIsAnythingMadeBesideIt)
+{
+    namespace fs = std::filesystem;
+    enum class Node { pipe, device, folder };
+
+    for (const auto node : { Node::pipe, Node::device, Node::folder })
+        for (const bool linked : { false, true })
+        {
+            const auto what = juce::String (node == Node::pipe ? "a pipe" : node == Node::device ? "a device" : "a folder")
+                              + (linked ? " the file links to" : " in the file's place");
+            base.deleteRecursively();
+            ASSERT_TRUE (presetFolder().createDirectory());
+            const auto off = base.getChildFile ("off");
+            ASSERT_TRUE (off.createDirectory());
+            const auto at = linked ? off.getChildFile ("null") : store().getFile();
+            const auto path = at.getFullPathName().toRawUTF8();
+
+            // Only root may make a device node: a private one like /dev/null.
+            if (node == Node::device && ::mknod (path, S_IFCHR | 0666, makedev (1, 3)) != 0)
+            {
+                std::cout << "[ skipped    ] " << what << ": " << std::strerror (errno) << std::endl;
+                continue;
+            }
+            if (node == Node::pipe)
+            {
+                ASSERT_EQ (::mkfifo (path, 0644), 0);
+            }
+            if (node == Node::folder)
+            {
+                ASSERT_TRUE (at.createDirectory());
+            }
+            if (linked)
+                fs::create_symlink (path, store().getFile().getFullPathName().toStdString());
+
+            const auto typeOf = [&] { struct stat st {}; return ::lstat (path, &st) == 0 ? (st.st_mode & S_IFMT) : 0u; };
+            const auto type = typeOf();
+            const auto namesBeside = [&]
+            {
+                juce::StringArray found;
+                for (const auto& folder : { presetFolder(), off })
+                    for (const auto& f : folder.findChildFiles (juce::File::findFilesAndDirectories, false))
+                        found.add (f.getFullPathName());
+                found.sort (false);
+                return found;
+            };
+            const auto before = namesBeside();
+
+            EXPECT_FALSE (store().load().isValid()) << what;
+            const auto outcome = store().write (juce::ValueTree (UserPresetStore::type), { UserPresetChange::save (stateWith (1.0f), "A") });
+            EXPECT_FALSE (outcome.written) << what;
+            EXPECT_EQ (outcome.problem, at.getFullPathName() + " is not a plain file") << what;
+            EXPECT_EQ (UserPresetStore::getNames (outcome.store), names ({ "A" })) << what;
+            EXPECT_EQ (outcome.unwritten.size(), 1u) << what;
+            EXPECT_EQ (typeOf(), type) << what;
+            EXPECT_EQ (namesBeside(), before) << what;
+        }
+}
+
+// The size is known before anything is read: a file above the bound is not read (a huge one
+// would take the host's memory), holds no presets, and is set aside whole at the next write.
+TEST_F (UserPresetFileTest, AFileOverTheSizeBoundIsNotReadAndIsSetAsideWhole)
+{
+    const auto bound = (juce::int64) UserPresetFile::maxFileBytes;
+    const juce::String head = "<TARNUserPresets>", tail = "<Parameters userPresetName=\"Big\"/></TARNUserPresets>";
+
+    struct Case
+    {
+        const char* what;
+        juce::int64 size;
+        bool sparse; // a file of that size with nothing written in it; else presets padded to it
+    };
+
+    const Case cases[] = {
+        { "at the bound", bound, false },
+        { "a byte over it", bound + 1, false },
+        { "4 GB", juce::int64 (4) << 30, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        base.deleteRecursively();
+        ASSERT_TRUE (presetFolder().createDirectory());
+        const auto file = store().getFile();
+        if (c.sparse)
+        {
+            ASSERT_TRUE (file.create());
+            std::filesystem::resize_file (file.getFullPathName().toStdString(), (std::uintmax_t) c.size);
+        }
+        else
+        {
+            ASSERT_TRUE (file.replaceWithText (head + juce::String::repeatedString (" ", (int) (c.size - head.length() - tail.length())) + tail));
+        }
+        ASSERT_EQ (file.getSize(), c.size) << c.what;
+
+        const bool readable = c.size <= bound;
+        const auto loaded = store().load();
+        EXPECT_EQ (UserPresetStore::getNames (loaded), readable ? names ({ "Big" }) : juce::StringArray()) << c.what;
+
+        const auto current = readable ? loaded : juce::ValueTree (UserPresetStore::type);
+        EXPECT_TRUE (store().write (current, { UserPresetChange::save (stateWith (1.0f), "A") }).written) << c.what;
+        EXPECT_EQ (UserPresetStore::getNames (store().load()), readable ? names ({ "Big", "A" }) : names ({ "A" })) << c.what;
+        const auto aside = presetFolder().getChildFile ("UserPresets (unreadable).xml");
+        EXPECT_EQ (aside.getSize(), readable ? 0 : c.size) << c.what;
+    }
+
+    // Nor is a file written that would not be read back: the save is told and kept, the file left as it was.
+    const auto big = "<TARNUserPresets pad=\"" + juce::String::repeatedString ("x", (int) bound - 100) + "\"/>";
+    writeRaw (big);
+    const auto loaded = store().load();
+    ASSERT_TRUE (loaded.isValid());
+    const auto failed = store().write (loaded, { UserPresetChange::save (stateWith (1.0f), "A") });
+    EXPECT_FALSE (failed.written);
+    EXPECT_TRUE (failed.problem.endsWith (", more than the 16 MB a preset file may hold")) << failed.problem;
+    EXPECT_EQ (failed.unwritten.size(), 1u);
+    EXPECT_TRUE (store().getFile().loadFileAsString() == big) << "the file was changed";
+}
+
+// A user who made the file private keeps it so: the new file takes the old one's permissions
+// (readable by its owner, who must read it back); a new file gets the usual default.
+TEST_F (UserPresetFileTest, AWriteKeepsTheFilesPermissions)
+{
+    const auto mask = ::umask (0);
+    ::umask (mask);
+
+    struct Case
+    {
+        const char* what;
+        int before;         // -1: no file
+        bool damaged;       // set aside, and its place taken by the new file
+        int after;
+    };
+
+    const Case cases[] = {
+        { "no file", -1, false, 0644 & ~(int) mask },
+        { "private", 0600, false, 0600 },
+        { "shared with the group", 0640, false, 0640 },
+        { "read-only", 0444, false, 0444 },
+        { "private and damaged", 0600, true, 0600 },
+        { "readable by nobody", 0000, false, 0400 },
+    };
+
+    const auto modeOf = [] (const juce::File& f) { struct stat st {}; return ::stat (f.getFullPathName().toRawUTF8(), &st) == 0 ? (int) (st.st_mode & 07777) : -1; };
+
+    for (const auto& c : cases)
+    {
+        base.deleteRecursively();
+        auto current = juce::ValueTree (UserPresetStore::type);
+        if (c.before >= 0)
+        {
+            if (c.damaged)
+                writeRaw ("damaged");
+            else
+                current = saved ({ "OLD" });
+            ASSERT_EQ (::chmod (store().getFile().getFullPathName().toRawUTF8(), (mode_t) c.before), 0);
+        }
+
+        EXPECT_TRUE (store().write (current, { UserPresetChange::save (stateWith (1.0f), "A") }).written) << c.what;
+        EXPECT_EQ (modeOf (store().getFile()), c.after) << c.what;
+    }
 }
 
 TEST_F (UserPresetFileTest, AWriteReplacesTheFileInOneStepAndNeverWritesIntoTheOldOne)

@@ -110,3 +110,46 @@ TEST (UserPresetsInProcesses, SaveWhileAnotherInstanceHoldsTheFileIsToldKeptAndW
     EXPECT_FALSE (e.presetNotice.isVisible());
     EXPECT_EQ (rig.user.storedNames(), juce::StringArray ("OLD", "A", "B"));
 }
+
+// The lock file is not the file the user knows of: when it cannot be opened (it belongs to
+// another user, or a folder stands in its place), the notice names it and tells why.
+TEST (UserPresetsInProcesses, ALockFileThatCannotBeOpenedIsNamedInTheNotice)
+{
+    for (const bool anotherUsers : { true, false })
+    {
+        zivo::test::EditorRig rig;
+        auto& e = *rig.editor;
+        e.doSaveUserPreset ("OLD");
+        const auto lock = rig.user.presetFile().getSiblingFile (".UserPresets.xml.lock");
+        const char* reason = anotherUsers ? "Permission denied" : "Is a directory";
+
+        if (anotherUsers)
+        {
+            // Root may open anything: the save is made as another user then, as it would be
+            // by that user's instance. Anyone else is refused a file no one may read.
+            ASSERT_EQ (::chmod (lock.getFullPathName().toRawUTF8(), ::geteuid() == 0 ? 0600 : 0000), 0);
+            const bool asRoot = ::geteuid() == 0;
+            if (asRoot)
+            {
+                ASSERT_EQ (::seteuid (65534), 0);
+            }
+            e.doSaveUserPreset ("A");
+            if (asRoot)
+            {
+                ASSERT_EQ (::seteuid (0), 0);
+            }
+        }
+        else
+        {
+            ASSERT_TRUE (lock.deleteFile());
+            ASSERT_TRUE (lock.createDirectory());
+            e.doSaveUserPreset ("A");
+        }
+
+        const auto& message = e.presetNotice.message;
+        EXPECT_TRUE (e.presetNotice.isVisible()) << reason;
+        EXPECT_TRUE (message.contains (rig.user.presetFile().getFullPathName())) << message;
+        EXPECT_TRUE (message.contains ("Its lock file " + lock.getFullPathName() + " could not be opened: " + reason)) << message;
+        EXPECT_EQ (e.unwrittenUserPresetChanges.size(), 1u) << reason;
+    }
+}

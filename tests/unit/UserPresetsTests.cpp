@@ -258,9 +258,47 @@ TEST (UserPresetsInTheEditor, UnreadableFileIsKeptAsideWhenTheNextPresetIsSaved)
     EXPECT_EQ (aside.loadFileAsString(), "<TARNUserPresets><Parameters userPresetName=\"Half");
 }
 
+// While it lives, lets whatever waits to open `pipe` go on, again and again, once `boundMs` has
+// passed: a writer that opens and closes at once lets a reader waiting in open() go on and read
+// an end. A window that waits on a pipe fails its case instead of hanging the test program.
+class PipeWatchdog
+{
+public:
+    PipeWatchdog (const juce::File& pipe, int boundMs)
+        : thread ([this, path = pipe.getFullPathName().toStdString(), boundMs]
+          {
+              const auto start = juce::Time::getMillisecondCounter();
+              while (! done)
+              {
+                  if (juce::Time::getMillisecondCounter() - start >= (juce::uint32) boundMs)
+                      if (const int writer = ::open (path.c_str(), O_WRONLY | O_NONBLOCK); writer >= 0)
+                      {
+                          hadToLetGo = true;
+                          ::close (writer);
+                      }
+                  juce::Thread::sleep (10);
+              }
+          })
+    {
+    }
+
+    ~PipeWatchdog()
+    {
+        done = true;
+        thread.join();
+    }
+
+    bool hadToLetItGo() const { return hadToLetGo; }
+
+private:
+    std::atomic<bool> done { false }, hadToLetGo { false };
+    std::thread thread;
+};
+
 // A preset file is passed from user to user. Whatever its DOCTYPE names outside it (a pipe that
 // would block the window from opening, a file whose entity would name a preset) is never opened,
-// and a pipe in the file's own place is no preset file: the window opens at once either way.
+// and a pipe in the file's own place is no preset file: it lists nothing, a save is told and
+// kept, and the pipe is left as it is. The window opens at once either way.
 TEST (UserPresetsInTheEditor, EditorOpensAtOnceAndReadsNothingOutsideThePresetFile)
 {
     enum class Outside { pipeNamedByTheDoctype, fileNamedByTheDoctype, pipeInThePresetFilesPlace };
@@ -283,7 +321,8 @@ TEST (UserPresetsInTheEditor, EditorOpensAtOnceAndReadsNothingOutsideThePresetFi
         EditorRig rig;
         const auto file = rig.user.presetFile();
         ASSERT_TRUE (file.getParentDirectory().createDirectory());
-        const auto pipe = c.outside == Outside::pipeInThePresetFilesPlace ? file : rig.user.folder.getChildFile ("pipe");
+        const bool pipeInPlace = c.outside == Outside::pipeInThePresetFilesPlace;
+        const auto pipe = pipeInPlace ? file : rig.user.folder.getChildFile ("pipe");
         const auto outside = c.outside == Outside::fileNamedByTheDoctype ? rig.user.folder.getChildFile ("outside.dtd") : pipe;
 
         if (c.outside == Outside::fileNamedByTheDoctype)
@@ -295,44 +334,43 @@ TEST (UserPresetsInTheEditor, EditorOpensAtOnceAndReadsNothingOutsideThePresetFi
             ASSERT_EQ (mkfifo (pipe.getFullPathName().toRawUTF8(), 0644), 0);
         }
 
-        if (c.outside != Outside::pipeInThePresetFilesPlace)
+        if (! pipeInPlace)
         {
             ASSERT_TRUE (file.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                                                "<!DOCTYPE TARNUserPresets SYSTEM \"" + outside.getFullPathName() + "\">\n"
                                                "<TARNUserPresets><Parameters userPresetName=\"&leak;\"/></TARNUserPresets>"));
         }
 
-        // Should the window wait on the pipe, a writer that opens and closes it lets it go on after a while.
-        std::atomic<bool> opened { false }, hadToLetItGo { false };
-        std::thread watchdog ([&]
         {
-            for (int i = 0; i < 300 && ! opened; ++i)
-                juce::Thread::sleep (10);
+            PipeWatchdog watchdog (pipe, 3000);
+            rig.rebuildEditor();
+            EXPECT_EQ (rig.editor->getUserPresetNames(), c.listed) << c.what;
+            rig.editor->doSaveUserPreset ("A");
+            EXPECT_FALSE (watchdog.hadToLetItGo()) << c.what << ": the window waited on the pipe";
+        }
 
-            if (! opened && c.outside != Outside::fileNamedByTheDoctype)
-            {
-                hadToLetItGo = true;
-                ::close (::open (pipe.getFullPathName().toRawUTF8(), O_WRONLY | O_NONBLOCK));
-            }
-        });
-        rig.rebuildEditor();
-        opened = true;
-        watchdog.join();
-
-        EXPECT_FALSE (hadToLetItGo) << c.what << ": the window waited on the pipe";
-        EXPECT_EQ (rig.editor->getUserPresetNames(), c.listed) << c.what;
-
-        // A save keeps what the window read, and nothing it was not to read.
-        rig.editor->doSaveUserPreset ("A");
-        const auto text = file.loadFileAsString();
-        EXPECT_FALSE (text.contains ("FROM-OUTSIDE")) << c.what << "\n" << text;
         auto listedAfter = c.listed;
         listedAfter.add ("A");
-        EXPECT_EQ (rig.user.storedNames(), listedAfter) << c.what;
-        if (c.outside == Outside::pipeInThePresetFilesPlace)
+        EXPECT_EQ (rig.editor->getUserPresetNames(), listedAfter) << c.what;
+
+        if (pipeInPlace)
         {
-            EXPECT_TRUE (file.getSiblingFile ("UserPresets (unreadable).xml").exists()) << c.what;
+            struct stat st {};
+            EXPECT_EQ (::lstat (file.getFullPathName().toRawUTF8(), &st), 0);
+            EXPECT_TRUE (S_ISFIFO (st.st_mode)) << "the pipe was replaced";
+            EXPECT_EQ (file.getParentDirectory().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1)
+                << "something was made beside the pipe";
+            EXPECT_TRUE (rig.editor->presetNotice.isVisible());
+            EXPECT_TRUE (rig.editor->presetNotice.message.contains (file.getFullPathName() + " is not a plain file"))
+                << rig.editor->presetNotice.message;
+            EXPECT_EQ (rig.editor->unwrittenUserPresetChanges.size(), 1u);
+            continue;
         }
+
+        // A save keeps what the window read, and nothing it was not to read.
+        const auto text = file.loadFileAsString();
+        EXPECT_FALSE (text.contains ("FROM-OUTSIDE")) << c.what << "\n" << text;
+        EXPECT_EQ (rig.user.storedNames(), listedAfter) << c.what;
     }
 }
 
