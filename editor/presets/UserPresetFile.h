@@ -24,7 +24,7 @@ public:
     // How long a write waits for another instance's write to the same file to end.
     static constexpr int lockTimeoutMs = 2000;
 
-    // The largest file read, far beyond any real collection (a preset takes about 1.5 KB): a
+    // The largest file read, far beyond any real collection (a preset takes about 1.2 KB): a
     // larger one counts as unreadable without being read, and no larger one is written.
     static constexpr size_t maxFileBytes = 16 * 1024 * 1024;
 
