@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include <fcntl.h>
@@ -37,10 +38,7 @@ int flushToDisk (int descriptor)
    #endif
     return ::fsync (descriptor);
 }
-} // namespace
 
-namespace
-{
 std::string folderOf (const std::string& path)
 {
     const auto slash = path.rfind ('/');
@@ -130,21 +128,23 @@ juce::Result resolve (const juce::File& file, juce::File& target)
         if (length < 0)
             return systemError();
 
+        if ((size_t) length == sizeof (text))
+        {
+            errno = ENAMETOOLONG;
+            return systemError();
+        }
+
         // Joined as text to the folder as the system reached it, not normalised: a ".." in it
         // is the system's to take, from wherever the folders before it lead.
         const std::string linkText (text, (size_t) length);
-        path = linkText.front() == '/' ? linkText : joined (*real, linkText);
+        path = linkText.rfind ('/', 0) == 0 ? linkText : joined (*real, linkText);
     }
 }
 
-Kind kindOf (const juce::File& file)
+bool isNoPlainFile (const juce::File& file)
 {
     struct stat info {};
-
-    if (::stat (pathOf (file), &info) != 0)
-        return errno == ENOENT || errno == ENOTDIR ? Kind::missing : Kind::other;
-
-    return S_ISREG (info.st_mode) ? Kind::plainFile : Kind::other;
+    return ::stat (pathOf (file), &info) == 0 && ! S_ISREG (info.st_mode);
 }
 
 PlainFile readPlainFile (const juce::File& file, size_t maxBytes)

@@ -15,9 +15,9 @@ namespace PresetFileSystem
 // own folder does not exist yet.
 juce::Result resolve (const juce::File& file, juce::File& target);
 
-// What stands at a path, following links.
-enum class Kind { missing, plainFile, other };
-Kind kindOf (const juce::File& file);
+// Whether something other than a plain file stands at `file`, links followed: a device, a pipe,
+// a folder. False when nothing is there, or when what is there cannot be told.
+bool isNoPlainFile (const juce::File& file);
 
 struct PlainFile
 {

@@ -154,7 +154,7 @@ UserPresetFile::Outcome UserPresetFile::write (const juce::ValueTree& lastOnDisk
     // (a device such as /dev/null, a pipe, a folder).
     const auto notPlain = [&] { return notWritten (target.getFullPathName() + " is not a plain file"); };
 
-    if (PresetFileSystem::kindOf (target) == PresetFileSystem::Kind::other)
+    if (PresetFileSystem::isNoPlainFile (target))
         return notPlain();
 
     // Reading, changing and replacing the file is one step among every instance that writes it,
@@ -168,6 +168,7 @@ UserPresetFile::Outcome UserPresetFile::write (const juce::ValueTree& lastOnDisk
 
     if (contents.state == FileState::notPlainFile)
         return notPlain();
+
     const auto onDisk = contents.state == FileState::readable ? contents.store : lastOnDisk;
     auto [store, counting] = made (onDisk, changes);
 
