@@ -605,63 +605,64 @@ TEST_F (StandaloneRun, PresetFileNamingAnOutsideFileOpensAtOnceAndReadsNothingFr
 }
 
 
-// A preset file that is a symbolic link (into a synced folder, say) stays one: a save writes
-// the file it points to.
-TEST_F (StandaloneRun, SavingThroughASymlinkedPresetFileWritesTheLinkedFileAndKeepsTheLink)
+// A preset file that is a symbolic link (into a synced folder, say) stays one, and a save writes
+// the very file the window read: the one the system opens. Config may be kept elsewhere too (on
+// another disk, or by a dotfile manager): with the config folder a link and the preset file in
+// it a relative one, the link's ".." is taken from the folder it really sits in, as the system
+// takes it, not from the path as written.
+TEST_F (StandaloneRun, SavingThroughALinkedPresetFileWritesTheFileTheWindowReadAndKeepsTheLink)
 {
     namespace fs = std::filesystem;
-    const fs::path synced = home + "/Synced/zivo-presets.xml";
-    fs::create_directories (synced.parent_path());
-    std::ofstream (synced) << presetFileWith ("OLD");
-    fs::create_directories (presetFolder());
-    const fs::path link = presetFolder() + "/UserPresets.xml";
-    fs::create_symlink (synced, link);
 
-    launch();
-    const auto window = settledMainWindow();
-    ASSERT_NE (window.id, 0u);
-    EditorView editor { *x, editorOnScreen (window) };
+    struct Case
+    {
+        const char* what;
+        bool linkedConfig;  // ~/.config is a link to ~/real/config
+        const char* link;   // the link's text; empty: the synced file's full path
+        const char* synced; // below the home folder
+    };
 
-    ASSERT_EQ (editor.savePreset ("A"), "");
-    EXPECT_TRUE (waitUntil ([&] { return holdsPreset (readTextFile (synced.string()), "A"); }, 5s))
-        << "the linked file did not get the preset:\n" << readTextFile (synced.string());
-    EXPECT_TRUE (fs::is_symlink (link)) << "the link was replaced by a plain file";
-    if (fs::is_symlink (link))
-        EXPECT_EQ (fs::read_symlink (link), synced);
-    EXPECT_TRUE (holdsPreset (readTextFile (synced.string()), "OLD"));
-    EXPECT_FALSE (editor.presetNoticeShows());
+    const Case cases[] = {
+        { "an absolute link into a synced folder", false, "", "/Synced/zivo-presets.xml" },
+        { "a relative link in a linked config folder", true, "../../../Synced/presets.xml", "/real/Synced/presets.xml" },
+    };
 
-    quitThroughCloseButton (window);
-}
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        for (const char* made : { "/.config", "/real", "/Synced" })
+            fs::remove_all (home + made);
+        if (c.linkedConfig)
+        {
+            fs::create_directories (home + "/real/config");
+            fs::create_symlink ("real/config", home + "/.config");
+        }
+        const fs::path synced = home + c.synced;
+        fs::create_directories (synced.parent_path());
+        std::ofstream (synced) << presetFileWith ("OLD");
+        fs::create_directories (presetFolder());
+        const fs::path link = presetFolder() + "/UserPresets.xml";
+        const fs::path linkText = *c.link != 0 ? fs::path (c.link) : synced;
+        fs::create_symlink (linkText, link);
 
+        launch();
+        const auto window = settledMainWindow();
+        ASSERT_NE (window.id, 0u);
+        EditorView editor { *x, editorOnScreen (window) };
 
-// Config kept elsewhere (on another disk, or by a dotfile manager): the config folder is a link,
-// and the preset file in it a relative link. Its ".." is taken from the folder the link really
-// sits in, as the system takes it: a save writes the very file the window read.
-TEST_F (StandaloneRun, SavingThroughARelativeLinkInALinkedFolderWritesTheFileTheWindowRead)
-{
-    namespace fs = std::filesystem;
-    fs::create_directories (home + "/real/config");
-    fs::create_symlink ("real/config", home + "/.config");
-    fs::create_directories (presetFolder());
-    const fs::path synced = home + "/real/Synced/presets.xml";
-    fs::create_directories (synced.parent_path());
-    std::ofstream (synced) << presetFileWith ("OLD");
-    fs::create_symlink ("../../../Synced/presets.xml", presetFolder() + "/UserPresets.xml");
+        ASSERT_EQ (editor.savePreset ("A"), "");
+        EXPECT_TRUE (waitUntil ([&] { return holdsPreset (readTextFile (synced.string()), "A"); }, 5s))
+            << "the file the window read did not get the preset:\n" << readTextFile (synced.string());
+        EXPECT_TRUE (holdsPreset (readTextFile (synced.string()), "OLD"));
+        EXPECT_TRUE (fs::is_symlink (link)) << "the link was replaced by a plain file";
+        if (fs::is_symlink (link))
+            EXPECT_EQ (fs::read_symlink (link), linkText);
+        if (c.linkedConfig)
+            EXPECT_FALSE (fs::exists (home + "/Synced")) << "a save went where the link's text reaches as text";
+        EXPECT_FALSE (editor.presetNoticeShows());
 
-    launch();
-    const auto window = settledMainWindow();
-    ASSERT_NE (window.id, 0u);
-    EditorView editor { *x, editorOnScreen (window) };
-
-    ASSERT_EQ (editor.savePreset ("A"), "");
-    EXPECT_TRUE (waitUntil ([&] { return holdsPreset (readTextFile (synced.string()), "A"); }, 5s))
-        << "the file the window read did not get the preset:\n" << readTextFile (synced.string());
-    EXPECT_TRUE (holdsPreset (readTextFile (synced.string()), "OLD"));
-    EXPECT_FALSE (fs::exists (home + "/Synced")) << "a save went to the link's text joined to the path as written";
-    EXPECT_FALSE (editor.presetNoticeShows());
-
-    quitThroughCloseButton (window);
+        quitThroughCloseButton (window);
+    }
 }
 
 
