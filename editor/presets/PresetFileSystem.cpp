@@ -152,57 +152,58 @@ PlainFile readPlainFile (const juce::File& file, size_t maxBytes)
     PlainFile result;
     struct stat info {};
 
-    // Not blocking: opening a pipe would otherwise wait for a writer.
-    const int descriptor = ::open (pathOf (file), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-
-    if (descriptor < 0)
+    // What stands there is told before it is opened: opening a device can do something of its own.
+    if (::stat (pathOf (file), &info) != 0)
     {
-        // Not opened (no right to read it, say): what stands there tells whether there is a file.
-        if (::stat (pathOf (file), &info) != 0)
-            result.found = errno == ENOENT || errno == ENOTDIR ? PlainFile::Found::missing : PlainFile::Found::unreadable;
-        else if (! S_ISREG (info.st_mode))
-            result.found = PlainFile::Found::notPlain;
-        else
-        {
-            result.found = PlainFile::Found::unreadable;
-            result.permissions = (int) (info.st_mode & 0777);
-        }
-
+        result.found = errno == ENOENT || errno == ENOTDIR ? PlainFile::Found::missing : PlainFile::Found::unreadable;
         return result;
     }
 
+    if (! S_ISREG (info.st_mode))
+    {
+        result.found = PlainFile::Found::notPlain;
+        return result;
+    }
+
+    result.permissions = (int) (info.st_mode & 0777);
+    result.found = PlainFile::Found::unreadable;
+
+    // Not blocking, and checked again once open: a pipe put there meanwhile would otherwise wait
+    // for a writer.
+    const int descriptor = ::open (pathOf (file), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+
+    if (descriptor < 0)
+        return result;
+
+    // The size is known before anything is read: one too large is not read at all, and one that
+    // grows meanwhile is read no further than the bound.
     if (::fstat (descriptor, &info) != 0)
         result.found = PlainFile::Found::unreadable;
     else if (! S_ISREG (info.st_mode))
         result.found = PlainFile::Found::notPlain;
     else
-    {
-        result.permissions = (int) (info.st_mode & 0777);
-
-        // The size is known before anything is read: one too large is not read at all, and
-        // one that grows meanwhile is read no further than the bound.
         result.found = (juce::uint64) info.st_size > maxBytes ? PlainFile::Found::unreadable : PlainFile::Found::read;
-        char buffer[65536];
 
-        while (result.found == PlainFile::Found::read)
-        {
-            const auto got = ::read (descriptor, buffer, sizeof (buffer));
+    char buffer[65536];
 
-            if (got < 0 && errno == EINTR)
-                continue;
+    while (result.found == PlainFile::Found::read)
+    {
+        const auto got = ::read (descriptor, buffer, sizeof (buffer));
 
-            if (got == 0)
-                break;
+        if (got < 0 && errno == EINTR)
+            continue;
 
-            if (got < 0 || result.bytes.getSize() + (size_t) got > maxBytes)
-                result.found = PlainFile::Found::unreadable;
-            else
-                result.bytes.append (buffer, (size_t) got);
-        }
+        if (got == 0)
+            break;
 
-        if (result.found != PlainFile::Found::read)
-            result.bytes.reset();
+        if (got < 0 || result.bytes.getSize() + (size_t) got > maxBytes)
+            result.found = PlainFile::Found::unreadable;
+        else
+            result.bytes.append (buffer, (size_t) got);
     }
+
+    if (result.found != PlainFile::Found::read)
+        result.bytes.reset();
 
     ::close (descriptor);
     return result;
