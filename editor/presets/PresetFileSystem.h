@@ -29,8 +29,8 @@ struct PlainFile
 };
 
 // The bytes of `file`, read as a plain file and nothing else: a pipe, a device or a folder at
-// that path is told at once instead of being waited on or read without end, and a file of more
-// than `maxBytes` counts as unreadable without being read.
+// that path is told without being opened (never waited on, never read without end), and a file
+// of more than `maxBytes` counts as unreadable without being read.
 PlainFile readPlainFile (const juce::File& file, size_t maxBytes);
 
 // Writes `bytes` as a new file, flushed to the disk, with the given permission bits (the usual
