@@ -258,6 +258,8 @@ TEST (UserPresetsInTheEditor, UnreadableFileIsKeptAsideWhenTheNextPresetIsSaved)
     EXPECT_EQ (aside.loadFileAsString(), "<TARNUserPresets><Parameters userPresetName=\"Half");
 }
 
+namespace
+{
 // While it lives, lets whatever waits to open `pipe` go on, again and again, once `boundMs` has
 // passed: a writer that opens and closes at once lets a reader waiting in open() go on and read
 // an end. A window that waits on a pipe fails its case instead of hanging the test program.
@@ -294,6 +296,7 @@ private:
     std::atomic<bool> done { false }, hadToLetGo { false };
     std::thread thread;
 };
+} // namespace
 
 // A preset file is passed from user to user. Whatever its DOCTYPE names outside it (a pipe that
 // would block the window from opening, a file whose entity would name a preset) is never opened,
